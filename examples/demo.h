@@ -1,0 +1,7 @@
+/* One worked example per family of exports; each prints what it got. */
+#ifndef ORVANE_DEMO_H
+#define ORVANE_DEMO_H
+
+void demo_random(void);
+
+#endif

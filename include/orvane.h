@@ -1,0 +1,249 @@
+/*
+ * orvane.h - the public C interface of the Orvane library.
+ *
+ * Orvane is shipped as Orvane.dll (Windows x86-64) and libOrvane.so (Linux
+ * x86-64) with the same fifteen exported functions. Every argument of every
+ * export is passed by address, scalars included; the library reads its
+ * inputs through the addresses, writes only the outputs named below, keeps
+ * no address after it returns and never frees or resizes a host array.
+ *
+ * Kinds used at the boundary:
+ *   integer    int32_t (two's complement)
+ *   real       double (IEEE 754 binary64)
+ *   byte flag  uint8_t, 0 = false, anything else = true
+ *   truth      orv_bool, a one-byte result: 1 = true, 0 = false
+ *
+ * Results are reproducible to the last bit on both platforms: every sum is
+ * formed one term at a time in a fixed order, with no fused multiply-add.
+ *
+ * Nothing is ever thrown out of an export. Failures are results (false, -1,
+ * a status code) as documented for each export; a failing call leaves the
+ * host's outputs as they were unless stated otherwise. The only text the
+ * library writes is the numerical error report on standard output:
+ *   "ERROR: <message>\n     in file <source path> at line <n>\n"
+ *
+ * Threads: the four generator exports (IniciaMT, RanMT, UnifMT, TriaMT)
+ * share one unlocked generator state and must not run at the same time on
+ * two threads. Every other export may run concurrently on distinct arrays.
+ */
+#ifndef ORVANE_H
+#define ORVANE_H
+
+#include <stdint.h>
+
+#if defined(_WIN32)
+#if defined(ORVANE_BUILDING_LIBRARY)
+#define ORV_API __declspec(dllexport)
+#else
+#define ORV_API __declspec(dllimport)
+#endif
+#else
+#define ORV_API __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* One-byte truth value returned by Dijkstra, Prim, EstSec, atrad, IniciaMT. */
+typedef uint8_t orv_bool;
+
+/* ---- Results of FordFulkerson ------------------------------------------ */
+/* Refused call: n outside 1..300, source or sink outside 0..n-1, source
+ * equal to sink, offsets negative or decreasing, a head outside 0..n-1. */
+static const int32_t ORV_FLOW_REFUSED = -1;
+/* Working storage (the n x n residual matrix) could not be obtained. */
+static const int32_t ORV_FLOW_NO_STORAGE = -2;
+
+/* ---- Status codes of Simplex -------------------------------------------- */
+static const int32_t ORV_SIMPLEX_OPTIMAL = 0;         /* outputs complete */
+static const int32_t ORV_SIMPLEX_SINGULAR_STAGE1 = 1; /* singular basis, stage one or finish */
+static const int32_t ORV_SIMPLEX_UNBOUNDED = 2;
+static const int32_t ORV_SIMPLEX_ARTIFICIAL_BASIC = 3; /* infeasible: artificial left basic */
+static const int32_t ORV_SIMPLEX_SINGULAR_STAGE2 = 4;
+static const int32_t ORV_SIMPLEX_ITERATION_LIMIT = 5; /* stage two hit its bound (cycling) */
+static const int32_t ORV_SIMPLEX_REFUSED = 6;         /* n outside 0..10000 or m < 0 */
+static const int32_t ORV_SIMPLEX_NO_STORAGE = 7;
+
+/* ---- Codes of IterSimplex2 ---------------------------------------------- */
+static const int32_t ORV_ITER_OPTIMAL = 0;         /* phase two, nothing can enter */
+static const int32_t ORV_ITER_SINGULAR = 1;        /* singular basis, nothing written */
+static const int32_t ORV_ITER_INFEASIBLE = 2;      /* phase one ended, artificial basic */
+static const int32_t ORV_ITER_PHASE_ONE_DONE = 3;  /* Phase set to 1, Iter raised */
+static const int32_t ORV_ITER_UNBOUNDED = 4;
+static const int32_t ORV_ITER_PIVOTED = 5;         /* basis changed, Iter raised */
+static const int32_t ORV_ITER_REFUSED = 6;         /* n or m < 0, or Base without m flags */
+static const int32_t ORV_ITER_NO_STORAGE = 7;
+
+/* ======================================================================== */
+/* Random numbers: one Mersenne Twister (MT19937, default seed 5489) shared  */
+/* by these four exports. It seeds itself on its first draw, so a host that  */
+/* never calls IniciaMT sees the same sequence as one that calls it first.   */
+/* ======================================================================== */
+
+/* Ordinal 6. Restarts the generator from the seed 5489. Always returns 1. */
+ORV_API orv_bool IniciaMT(void);
+
+/* Ordinal 10. One uniform real (w + 0.5) * 2^-32 from the next 32-bit word w:
+ * strictly inside (0, 1), from 2^-33 to 1 - 2^-33. Consumes one word. */
+ORV_API double RanMT(void);
+
+/* Ordinal 13. a + (b - a) * u with u = RanMT(). One draw per call, any a, b. */
+ORV_API double UnifMT(const double* a, const double* b);
+
+/* Ordinal 12. Triangular variate on [a, b] whose mode lies at a + c * (b - a):
+ * u = RanMT(); t = sqrt(u * c) if u < c, else 1 - sqrt((1 - u) * (1 - c));
+ * returns a + (b - a) * t. One draw per call; c outside [0, 1] is not corrected. */
+ORV_API double TriaMT(const double* a, const double* b, const double* c);
+
+/* ======================================================================== */
+/* Graphs in forward-star arrays: nodes 0..n-1; the arcs leaving node i are  */
+/* FirstArc[i] .. FirstArc[i+1]-1; ArcHead[j] is the head of arc j.          */
+/* Labels and predecessors of -1 mean "unreached".                          */
+/* ======================================================================== */
+
+/* Ordinal 3. Shortest paths from *Source (n-squared selection, ties to the
+ * lowest node number, equal lengths keep the first predecessor).
+ *   NodeCount      in   n, 1..300
+ *   Source         in   start node, 0..n-1
+ *   ArcWeight      in   one weight (>= 0) per arc
+ *   ArcHead        in   one head (0..n-1) per arc
+ *   FirstArc       in   n + 1 offsets, >= 0 and non-decreasing
+ *   PermanentCount out  number of nodes finished, the source included
+ *   Permanent      in/out n flags; read as given (a flagged node is never
+ *                       selected), only ever set to 1, never cleared
+ *   Label          out  n path lengths (32-bit sums wrap)
+ *   Pred           out  n predecessors; the source's is itself
+ * Returns 1, or 0 with nothing written when a check above fails. */
+ORV_API orv_bool Dijkstra(const int32_t* NodeCount, const int32_t* Source,
+                          const int32_t* ArcWeight, const int32_t* ArcHead,
+                          const int32_t* FirstArc, int32_t* PermanentCount,
+                          uint8_t* Permanent, int32_t* Label, int32_t* Pred);
+
+/* Ordinal 9. Minimum spanning tree grown from the root *Source; arguments and
+ * refusals as Dijkstra. Label[v] is the weight of the arc by which v joined,
+ * Pred[v] its parent. Returns 1, or 0 with nothing written. */
+ORV_API orv_bool Prim(const int32_t* NodeCount, const int32_t* Source,
+                      const int32_t* ArcWeight, const int32_t* ArcHead,
+                      const int32_t* FirstArc, int32_t* PermanentCount,
+                      uint8_t* Permanent, int32_t* Label, int32_t* Pred);
+
+/* Ordinal 5. Maximum flow from *Source to *Sink by breadth-first augmenting
+ * paths. Note the argument order differs from Dijkstra's.
+ *   NodeCount    in   n, 1..300
+ *   ArcCapacity  in   one capacity (>= 0) per arc
+ *   ArcFlow      out  one flow per arc, 0 <= flow <= capacity
+ *   ArcHead      in   one head (0..n-1) per arc
+ *   FirstArc     in   n + 1 offsets, >= 0 and non-decreasing
+ *   Source, Sink in   distinct nodes in 0..n-1
+ * Returns the flow value (>= 0), ORV_FLOW_REFUSED (-1) or
+ * ORV_FLOW_NO_STORAGE (-2); nothing is written on -1 or -2. */
+ORV_API int32_t FordFulkerson(const int32_t* NodeCount, const int32_t* ArcCapacity,
+                              int32_t* ArcFlow, const int32_t* ArcHead,
+                              const int32_t* FirstArc, const int32_t* Source,
+                              const int32_t* Sink);
+
+/* ======================================================================== */
+/* Dense linear algebra                                                      */
+/* ======================================================================== */
+
+/* Ordinal 8. Solves A x = b by LU decomposition with scaled partial pivoting
+ * and returns det(A) (an exactly zero pivot counts as 1.0e-40).
+ *   n  in   order of the system (n = 0 returns 1.0 and writes nothing)
+ *   A  in   n * n coefficients, row-major: A[i*n + j] is row i, column j
+ *   b  in   n right-hand sides
+ *   x  out  n solutions; may be the same array as b or A
+ * Failures: 0.0 when a row of A is all zero (the report "Singular matrix in
+ * LUdcmp" is printed), NaN when storage cannot be obtained (n too large);
+ * x is untouched on both. */
+ORV_API double LESolve(const int32_t* n, const double* A, const double* b, double* x);
+
+/* ======================================================================== */
+/* Linear programming: maximise c.x subject to A x = b, x >= 0. A is stored  */
+/* by columns, m rows by n + m columns: A[j*m + i] is row i of column j; the */
+/* last m columns are the artificial ones. Base holds one flag per variable. */
+/* ======================================================================== */
+
+/* Ordinal 11. Solves a whole LP with big-M artificial variables.
+ *   n           in      structural variables, 0..10000
+ *   m           in      constraints, >= 0
+ *   c           in/out  n + m costs; entries n..n+m-1 are set to -M
+ *   Base        out     n + m + 1 basis flags
+ *   A           in/out  m * (n + m); artificial diagonal set to +-1
+ *   b           in      m right-hand sides, any sign
+ *   Tableau     out     m * (n + m), the columns of B^-1 A
+ *   ReducedCost out     n + m reduced costs
+ *   SolB        out     m basic values in basis order, then the objective
+ *   Iter        out     iterations made
+ * Returns an ORV_SIMPLEX_* status (0..7, see above). */
+ORV_API int32_t Simplex(const int32_t* n, const int32_t* m, double* c, uint8_t* Base,
+                        double* A, const double* b, double* Tableau, double* ReducedCost,
+                        double* SolB, int32_t* Iter);
+
+/* Ordinal 7. One iteration of a two-phase revised simplex per call; the host
+ * keeps Base, Phase and Iter between calls.
+ *   n, m        in      structural variables and constraints, >= 0
+ *   c           in      n + m costs of the current phase
+ *   Base        in/out  n + m flags, exactly m of them nonzero
+ *   A           in      m * (n + m), artificial columns included
+ *   b           in      m right-hand sides
+ *   Phase       in/out  0 in phase one, nonzero in phase two
+ *   Tableau     out     m * (n + m), B^-1 times every column of A
+ *   Z           out     objective value of the current basis
+ *   Iter        in/out  raised by one on codes 3 and 5
+ *   ReducedCost out     n + m reduced costs, 0.0 for basic variables
+ * Returns an ORV_ITER_* code (0..7, see above). */
+ORV_API int32_t IterSimplex2(const int32_t* n, const int32_t* m, const double* c,
+                             uint8_t* Base, const double* A, const double* b,
+                             uint8_t* Phase, double* Tableau, double* Z, int32_t* Iter,
+                             double* ReducedCost);
+
+/* ======================================================================== */
+/* Single-machine sequencing. Argument order and numbering base differ per   */
+/* export and are stated with each.                                          */
+/* ======================================================================== */
+
+/* Ordinal 15. Sorts values[low..high] ascending and makes every exchange on
+ * companion[] too. Indices count from the addressed element; nothing outside
+ * the stretch is touched; low > high does nothing. */
+ORV_API void sortdll(double* values, const int32_t* low, const int32_t* high,
+                     int32_t* companion);
+
+/* Ordinal 1. Critical-ratio sequence, numbered from 0.
+ *   n in; DueDate, ProcTime in (n reals each); Sequence out (n job numbers). */
+ORV_API void CoCr(const int32_t* n, const double* DueDate, const double* ProcTime,
+                  int32_t* Sequence);
+
+/* Ordinal 2. Weighted-tardiness dispatch heuristic, numbered from 0.
+ *   n in; ProcTime, DueDate, Weight in (n reals each);
+ *   Sequence in/out: a starting arrangement of 0..n-1 (it settles ties),
+ *   rewritten with the sequence built. Left as given if it holds a job number
+ *   outside 0..n-1 or if working storage cannot be obtained. */
+ORV_API void CoSoHo(const int32_t* n, const double* ProcTime, const double* DueDate,
+                    const double* Weight, int32_t* Sequence);
+
+/* Ordinal 4. Statistics of a sequence.
+ *   JobData  in   n + 1 integers: n (1..300), then the job numbers (0..n-1)
+ *                 in processing order
+ *   Times    in   3n reals: due dates, an unused block, processing times
+ *   Out      out  3n + 7 reals: lateness, tardiness and completion time by
+ *                 position, then mean lateness, mean tardiness, largest
+ *                 tardiness, mean completion time, total tardiness, total
+ *                 lateness, largest lateness
+ * Returns 1, or 0 with nothing written (n outside 1..300, a job number
+ * outside 0..n-1, or no storage). */
+ORV_API orv_bool EstSec(const int32_t* JobData, const double* Times, double* Out);
+
+/* Ordinal 14. Weighted-tardiness sequence by a backward rule and pairwise
+ * interchange, numbered from 1: element 0 of every array is not used.
+ *   n in (0..50); DueDate, ProcTime, Weight in (n + 1 reals each);
+ *   Sequence out (n + 1 integers, jobs 1..n at positions 1..n).
+ * Returns 1, or 0 with nothing written (n outside 0..50 or no storage). */
+ORV_API orv_bool atrad(const int32_t* n, const double* DueDate, const double* ProcTime,
+                       const double* Weight, int32_t* Sequence);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ORVANE_H */
