@@ -38,7 +38,8 @@ inline LpProblem MakeProblem(const std::vector<double>& cost,
   p.b = rhs;
   for (int32_t j = 0; j < p.n; ++j) p.c[static_cast<size_t>(j)] = cost[static_cast<size_t>(j)];
   for (int32_t i = 0; i < p.m; ++i) {
-    for (int32_t j = 0; j < p.n; ++j) p.at(i, j) = rows[static_cast<size_t>(i)][static_cast<size_t>(j)];
+    for (int32_t j = 0; j < p.n; ++j)
+      p.at(i, j) = rows[static_cast<size_t>(i)][static_cast<size_t>(j)];
   }
   return p;
 }
@@ -65,9 +66,9 @@ inline SimplexRun RunSimplex(const LpProblem& p) {
   r.Tableau.assign(static_cast<size_t>(p.m) * variables, kCanary);
   r.ReducedCost.assign(variables, kCanary);
   r.SolB.assign(static_cast<size_t>(p.m) + 1, kCanary);
-  r.status = Simplex(&r.problem.n, &r.problem.m, r.problem.c.data(), r.Base.data(),
-                     r.problem.A.data(), r.problem.b.data(), r.Tableau.data(),
-                     r.ReducedCost.data(), r.SolB.data(), &r.Iter);
+  r.status =
+      Simplex(&r.problem.n, &r.problem.m, r.problem.c.data(), r.Base.data(), r.problem.A.data(),
+              r.problem.b.data(), r.Tableau.data(), r.ReducedCost.data(), r.SolB.data(), &r.Iter);
   return r;
 }
 
@@ -82,8 +83,7 @@ struct TwoPhaseRun {
 
   int32_t call() {
     return IterSimplex2(&problem.n, &problem.m, problem.c.data(), Base.data(), problem.A.data(),
-                        problem.b.data(), &Phase, Tableau.data(), &Z, &Iter,
-                        ReducedCost.data());
+                        problem.b.data(), &Phase, Tableau.data(), &Z, &Iter, ReducedCost.data());
   }
 };
 

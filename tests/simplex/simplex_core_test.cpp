@@ -40,8 +40,8 @@ struct CoreState {
   }
   int32_t Iterate() {
     SimplexWork work(p.m);
-    return IterSimplex(&p.n, &p.m, p.c.data(), Base.data(), p.A.data(), p.b.data(),
-                       Tableau.data(), ReducedCost.data(), SolB.data(), work);
+    return IterSimplex(&p.n, &p.m, p.c.data(), Base.data(), p.A.data(), p.b.data(), Tableau.data(),
+                       ReducedCost.data(), SolB.data(), work);
   }
   int32_t Finish() {
     SimplexWork work(p.m);
@@ -52,8 +52,8 @@ struct CoreState {
 
 TEST(IniciaSimplex, BigMArtificialColumnsAndFlags) {
   // c[0] equal to 1000000 does not raise cmax: M = 3 * 1000000.
-  LpProblem p = MakeProblem({1000000.0, 5.0, -2.0}, {{1, 1, 1}, {1, 2, 3}, {4, 0, 1}},
-                            {2.0, 0.0, -1.0});
+  LpProblem p =
+      MakeProblem({1000000.0, 5.0, -2.0}, {{1, 1, 1}, {1, 2, 3}, {4, 0, 1}}, {2.0, 0.0, -1.0});
   CoreState s(p);
   for (uint8_t& flag : s.Base) flag = 0x5A;
   IniciaSimplex(&s.p.n, &s.p.m, s.p.b.data(), s.p.A.data(), s.p.c.data(), s.Base.data());
@@ -72,8 +72,7 @@ TEST(IniciaSimplex, BigMArtificialColumnsAndFlags) {
   IniciaSimplex(&q.n, &q.m, q.b.data(), q.A.data(), q.c.data(), s.Base.data());
   EXPECT_EQ(q.c[2], -5.0e6);
   LpProblem empty = MakeProblem({}, {{}, {}}, {1.0, 2.0});
-  IniciaSimplex(&empty.n, &empty.m, empty.b.data(), empty.A.data(), empty.c.data(),
-                s.Base.data());
+  IniciaSimplex(&empty.n, &empty.m, empty.b.data(), empty.A.data(), empty.c.data(), s.Base.data());
   EXPECT_EQ(empty.c[0], 0.0);
   EXPECT_FALSE(std::signbit(empty.c[1]));
 }
@@ -86,9 +85,9 @@ TEST(ArtifEnBase, ScansEveryArtificialFlagTheLastIncluded) {
     bool expected;
   };
   const std::vector<Case> cases = {
-      {1, {0, 0, 1, 255}, true},         // m = 1: the only artificial is the last
-      {3, {1, 1, 0, 0, 7, 255}, true},   // only the last artificial basic
-      {2, {1, 1, 0, 0, 255}, false},     // structural flags and the end mark do not count
+      {1, {0, 0, 1, 255}, true},        // m = 1: the only artificial is the last
+      {3, {1, 1, 0, 0, 7, 255}, true},  // only the last artificial basic
+      {2, {1, 1, 0, 0, 255}, false},    // structural flags and the end mark do not count
       {0, {1, 1, 255}, false},
   };
   for (const Case& k : cases) {
@@ -116,8 +115,8 @@ TEST(IterSimplex, TiesGoToTheLowestIndexAndAZeroReducedCostNeverEnters) {
   EXPECT_EQ(s.Base, (std::vector<uint8_t>{0, 1, 0, 0, 0, 1, 0}));
   EXPECT_TRUE(lptest::SameBits(s.SolB, {2.0, 4.0, kCanary}));
   EXPECT_TRUE(lptest::SameBits(s.ReducedCost, {0.0, 5.0, 5.0, -1.0, kCanary, kCanary}));
-  EXPECT_TRUE(lptest::SameBits(s.Tableau, {1, 1, 1, 2, 1, 3, 1, 1, kCanary, kCanary, kCanary,
-                                           kCanary}));
+  EXPECT_TRUE(
+      lptest::SameBits(s.Tableau, {1, 1, 1, 2, 1, 3, 1, 1, kCanary, kCanary, kCanary, kCanary}));
 
   // Reduced costs of exactly 0.0 and below: optimal, nothing enters.
   CoreState t(MakeProblem({0.0, -5.0}, {{1, 1}}, {1.0}));
@@ -176,13 +175,9 @@ TEST(StageTwoBound, CountsTheStructuralBasesCappedByTheCounter) {
     int64_t expected;
   };
   const std::vector<Case> cases = {
-      {7, 3, 9, 35},
-      {10000, 1, 3, 10000},
-      {10000, 9999, 3, 10000},
-      {5, 0, 0, 1},
-      {5, 5, 15, 1},
-      {3, 4, 12, 0},            // m > n: no basis without an artificial
-      {40, 20, 60, top - 60},   // C(40, 20) = 137846528820 is capped
+      {7, 3, 9, 35},          {10000, 1, 3, 10000}, {10000, 9999, 3, 10000}, {5, 0, 0, 1},
+      {5, 5, 15, 1},          {3, 4, 12, 0},  // m > n: no basis without an artificial
+      {40, 20, 60, top - 60},                 // C(40, 20) = 137846528820 is capped
       {60, 30, 90, top - 90},
   };
   for (const Case& k : cases) {
