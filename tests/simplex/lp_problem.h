@@ -56,9 +56,8 @@ struct SimplexRun {
   bool basic(int64_t j) const { return Base[static_cast<size_t>(j)] != 0; }
 };
 
-// Calls Simplex on a copy of p, with every output filled with kCanary (Base
-// with 0xAB) beforehand.
-inline SimplexRun RunSimplex(const LpProblem& p) {
+// A copy of p with every output filled with kCanary (Base with 0xAB).
+inline SimplexRun PrepareSimplexRun(const LpProblem& p) {
   SimplexRun r;
   r.problem = p;
   const size_t variables = static_cast<size_t>(p.n + p.m);
@@ -66,6 +65,12 @@ inline SimplexRun RunSimplex(const LpProblem& p) {
   r.Tableau.assign(static_cast<size_t>(p.m) * variables, kCanary);
   r.ReducedCost.assign(variables, kCanary);
   r.SolB.assign(static_cast<size_t>(p.m) + 1, kCanary);
+  return r;
+}
+
+// Calls Simplex on a copy of p prepared as above.
+inline SimplexRun RunSimplex(const LpProblem& p) {
+  SimplexRun r = PrepareSimplexRun(p);
   r.status =
       Simplex(&r.problem.n, &r.problem.m, r.problem.c.data(), r.Base.data(), r.problem.A.data(),
               r.problem.b.data(), r.Tableau.data(), r.ReducedCost.data(), r.SolB.data(), &r.Iter);
