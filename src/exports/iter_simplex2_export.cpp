@@ -12,8 +12,8 @@ using namespace orvane;
 
 extern "C" ORV_API int32_t IterSimplex2(const int32_t* n, const int32_t* m, const double* c,
                                         uint8_t* Base, const double* A, const double* b,
-                                        uint8_t* Phase, double* Tableau, double* Z,
-                                        int32_t* Iter, double* ReducedCost) {
+                                        uint8_t* Phase, double* Tableau, double* Z, int32_t* Iter,
+                                        double* ReducedCost) {
   return guardExport(ORV_ITER_SINGULAR, ORV_ITER_NO_STORAGE, [&]() -> int32_t {
     const int32_t columns = *n;
     const int32_t rows = *m;
@@ -29,7 +29,6 @@ extern "C" ORV_API int32_t IterSimplex2(const int32_t* n, const int32_t* m, cons
     if (flags != rows) return ORV_ITER_REFUSED;
 
     SimplexWork work(rows);  // before anything is written
-    return PasoDosFases(&columns, &rows, c, Base, A, b, Phase, Tableau, Z, Iter, ReducedCost,
-                        work);
+    return PasoDosFases(&columns, &rows, c, Base, A, b, Phase, Tableau, Z, Iter, ReducedCost, work);
   });
 }

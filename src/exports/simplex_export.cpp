@@ -17,8 +17,8 @@ const int32_t kMaxSimplexColumns = 10000;
 }  // namespace
 
 extern "C" ORV_API int32_t Simplex(const int32_t* n, const int32_t* m, double* c, uint8_t* Base,
-                                   double* A, const double* b, double* Tableau,
-                                   double* ReducedCost, double* SolB, int32_t* Iter) {
+                                   double* A, const double* b, double* Tableau, double* ReducedCost,
+                                   double* SolB, int32_t* Iter) {
   return guardExport(ORV_SIMPLEX_SINGULAR_STAGE1, ORV_SIMPLEX_NO_STORAGE, [&]() -> int32_t {
     // Each count is read once; the routines read the checked copies.
     const int32_t columns = *n;
@@ -29,7 +29,6 @@ extern "C" ORV_API int32_t Simplex(const int32_t* n, const int32_t* m, double* c
     // Obtained before anything is written. Each iteration's LUdcmp still
     // needs storage of its own, so running out later leaves a partial solve.
     SimplexWork work(rows);
-    return ResuelveSimplex(&columns, &rows, c, Base, A, b, Tableau, ReducedCost, SolB, Iter,
-                           work);
+    return ResuelveSimplex(&columns, &rows, c, Base, A, b, Tableau, ReducedCost, SolB, Iter, work);
   });
 }

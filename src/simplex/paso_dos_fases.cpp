@@ -11,15 +11,13 @@ namespace {
 
 // Iter + 1 with the wrap of a 32-bit two's complement counter, free of the
 // undefined signed overflow.
-int32_t NextCount(int32_t count) {
-  return static_cast<int32_t>(static_cast<uint32_t>(count) + 1u);
-}
+int32_t NextCount(int32_t count) { return static_cast<int32_t>(static_cast<uint32_t>(count) + 1u); }
 
 }  // namespace
 
 int32_t PasoDosFases(const int32_t* n, const int32_t* m, const double* c, uint8_t* Base,
-                     const double* A, const double* b, uint8_t* Phase, double* Tableau,
-                     double* Z, int32_t* Iter, double* ReducedCost, SimplexWork& work) {
+                     const double* A, const double* b, uint8_t* Phase, double* Tableau, double* Z,
+                     int32_t* Iter, double* ReducedCost, SimplexWork& work) {
   const int32_t nv = *n;
   const int32_t mv = *m;
   const int64_t variableCount = static_cast<int64_t>(nv) + mv;

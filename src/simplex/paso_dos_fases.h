@@ -36,8 +36,8 @@
 namespace orvane {
 
 int32_t PasoDosFases(const int32_t* n, const int32_t* m, const double* c, uint8_t* Base,
-                     const double* A, const double* b, uint8_t* Phase, double* Tableau,
-                     double* Z, int32_t* Iter, double* ReducedCost, SimplexWork& work);
+                     const double* A, const double* b, uint8_t* Phase, double* Tableau, double* Z,
+                     int32_t* Iter, double* ReducedCost, SimplexWork& work);
 
 }  // namespace orvane
 

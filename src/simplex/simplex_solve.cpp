@@ -77,9 +77,8 @@ int32_t ResuelveSimplex(const int32_t* n, const int32_t* m, double* c, uint8_t* 
 
     stage = Stage::finish;
     SumObjective(*n, *m, c, Base, SolB);
-    return FinSimplex(n, m, Base, A, Tableau, ReducedCost, work) == 0
-               ? ORV_SIMPLEX_OPTIMAL
-               : ORV_SIMPLEX_SINGULAR_STAGE1;
+    return FinSimplex(n, m, Base, A, Tableau, ReducedCost, work) == 0 ? ORV_SIMPLEX_OPTIMAL
+                                                                      : ORV_SIMPLEX_SINGULAR_STAGE1;
   } catch (int) {
     // LUdcmp's report for a basis matrix with an all-zero row, already
     // printed: a singular basis like any other.

@@ -26,8 +26,7 @@
 namespace orvane {
 
 struct SimplexWork {
-  explicit SimplexWork(int32_t m)
-      : MatB(m, m), IndexB(m), VecCB(m), VecB(m), VecLU(m), SolLU(m) {}
+  explicit SimplexWork(int32_t m) : MatB(m, m), IndexB(m), VecCB(m), VecB(m), VecLU(m), SolLU(m) {}
 
   Matrix<double> MatB;
   Vector<int32_t> IndexB;

@@ -3,8 +3,11 @@
 #ifndef ORVANE_TESTS_SIMPLEX_LP_PROBLEM_H
 #define ORVANE_TESTS_SIMPLEX_LP_PROBLEM_H
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "orvane.h"
@@ -51,6 +54,7 @@ struct SimplexRun {
   std::vector<uint8_t> Base;
   std::vector<double> Tableau, ReducedCost, SolB;
   int32_t Iter = -100;
+  std::string printed;  // standard output of the call, when captured
 
   double objective() const { return SolB[static_cast<size_t>(problem.m)]; }
   bool basic(int64_t j) const { return Base[static_cast<size_t>(j)] != 0; }
@@ -74,6 +78,14 @@ inline SimplexRun RunSimplex(const LpProblem& p) {
   r.status =
       Simplex(&r.problem.n, &r.problem.m, r.problem.c.data(), r.Base.data(), r.problem.A.data(),
               r.problem.b.data(), r.Tableau.data(), r.ReducedCost.data(), r.SolB.data(), &r.Iter);
+  return r;
+}
+
+// RunSimplex with its standard output (the error reports) kept in printed.
+inline SimplexRun RunSimplexCapturing(const LpProblem& p) {
+  testing::internal::CaptureStdout();
+  SimplexRun r = RunSimplex(p);
+  r.printed = testing::internal::GetCapturedStdout();
   return r;
 }
 

@@ -257,16 +257,16 @@ int32_t ReferenceStep(lptest::TwoPhaseRun& r) {
 TEST(SimplexReference, RandomProblemsBitForBit) {
   std::mt19937 g(lptest::TestSeed("SimplexReference.RandomProblemsBitForBit"));
   int statuses[8] = {};
-  testing::internal::CaptureStdout();  // the reports of zero-row bases, both sides
   for (int trial = 0; trial < 600; ++trial) {
     const LpProblem p = lptest::RandomProblem(g, trial % 3 == 2);
     const std::string what = "problem " + std::to_string(trial);
-    const lptest::SimplexRun got = lptest::RunSimplex(p);
+    const lptest::SimplexRun got = lptest::RunSimplexCapturing(p);
+    testing::internal::CaptureStdout();
     const lptest::SimplexRun want = ReferenceSimplex(p);
     ExpectSameRun(got, want, what);
+    EXPECT_EQ(got.printed, testing::internal::GetCapturedStdout()) << what;  // the reports
     if (got.status >= 0 && got.status < 8) ++statuses[got.status];
   }
-  testing::internal::GetCapturedStdout();
   // The problems reach the optimum and the unbounded ray, not only failures.
   EXPECT_GT(statuses[ORV_SIMPLEX_OPTIMAL], 250);
   EXPECT_GT(statuses[ORV_SIMPLEX_UNBOUNDED], 100);
@@ -275,7 +275,6 @@ TEST(SimplexReference, RandomProblemsBitForBit) {
 TEST(IterSimplex2Reference, RandomRunsBitForBitAtEveryCall) {
   std::mt19937 g(lptest::TestSeed("IterSimplex2Reference.RandomRunsBitForBitAtEveryCall"));
   int ends[8] = {};
-  testing::internal::CaptureStdout();
   for (int trial = 0; trial < 300; ++trial) {
     const LpProblem p = lptest::RandomProblem(g, trial % 3 == 2);
     lptest::TwoPhaseRun got = lptest::StartPhaseOne(p);
@@ -283,8 +282,13 @@ TEST(IterSimplex2Reference, RandomRunsBitForBitAtEveryCall) {
     for (int call = 0; call < 100; ++call) {
       const std::string what =
           "problem " + std::to_string(trial) + ", call " + std::to_string(call);
+      testing::internal::CaptureStdout();
       const int32_t code = got.call();
-      ASSERT_EQ(code, ReferenceStep(want)) << what;
+      const std::string printed = testing::internal::GetCapturedStdout();
+      testing::internal::CaptureStdout();
+      const int32_t expected = ReferenceStep(want);
+      ASSERT_EQ(printed, testing::internal::GetCapturedStdout()) << what;
+      ASSERT_EQ(code, expected) << what;
       ASSERT_EQ(got.Base, want.Base) << what;
       ASSERT_EQ(got.Phase, want.Phase) << what;
       ASSERT_EQ(got.Iter, want.Iter) << what;
@@ -300,7 +304,6 @@ TEST(IterSimplex2Reference, RandomRunsBitForBitAtEveryCall) {
       }
     }
   }
-  testing::internal::GetCapturedStdout();
   EXPECT_GT(ends[ORV_ITER_OPTIMAL], 100);
   EXPECT_GT(ends[ORV_ITER_UNBOUNDED], 40);
 }
