@@ -1,12 +1,13 @@
 // Simplex on random dense problems of growing size: m rows "<=" with dense
-// positive coefficients and a slack each, n columns in all (the last m are
-// the slacks). Every call starts from the artificial basis and runs to the
+// positive coefficients in [1, 10) and a slack each, n columns in all (the
+// last m are the slacks). Every call starts from the artificial basis and runs to the
 // optimum; the counters give the changes of basis per solve and the time
 // per iteration, whose cost grows as m^3 + n*m^2.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "orvane.h"
@@ -17,6 +18,12 @@ struct DenseProblem {
   int32_t n, m;
   std::vector<double> c, A, b;
 };
+
+// The slack of a row is measured in units of 1/kSlackScale: the problem is
+// the same, but the slacks' large columns make them replace the artificial
+// variables first, so that stage one ends after m changes and the solve goes
+// on from the slack basis, as a solve from a feasible basis would.
+const double kSlackScale = 1.0e4;
 
 DenseProblem MakeDenseProblem(int32_t m, int32_t n) {
   std::mt19937 g(static_cast<uint32_t>(m * 100003 + n));
@@ -30,7 +37,7 @@ DenseProblem MakeDenseProblem(int32_t m, int32_t n) {
     for (int32_t i = 0; i < m; ++i) p.A[static_cast<size_t>(j) * m + i] = 1.0 + 9.0 * unit();
   }
   for (int32_t i = 0; i < m; ++i) {
-    p.A[static_cast<size_t>(structural + i) * m + i] = 1.0;  // slack
+    p.A[static_cast<size_t>(structural + i) * m + i] = kSlackScale;
     p.b[static_cast<size_t>(i)] = 100.0 + 900.0 * unit();
   }
   return p;
@@ -48,7 +55,10 @@ void BM_SimplexDense(benchmark::State& state) {
     // so the problem arrays can be reused as they are.
     const int32_t status = Simplex(&p.n, &p.m, p.c.data(), Base.data(), p.A.data(), p.b.data(),
                                    Tableau.data(), ReducedCost.data(), SolB.data(), &Iter);
-    if (status != ORV_SIMPLEX_OPTIMAL) state.SkipWithError("not solved to the optimum");
+    if (status != ORV_SIMPLEX_OPTIMAL) {
+      state.SkipWithError(("status " + std::to_string(status)).c_str());
+      break;
+    }
     iterations += Iter + 1;  // the last iteration finds the optimum
   }
   state.counters["iterations"] = static_cast<double>(Iter + 1);
