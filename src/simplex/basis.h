@@ -55,6 +55,14 @@ double PriceColumn(const LUdcmp& alu, int64_t j, int32_t m, const double* c, con
 // alpha is above 0.0 (the entering variable is not limited).
 int32_t RatioTest(int32_t m, const double* alpha, const Vector<double>& values);
 
+// The change of basis once `enter` is chosen: sets Base[enter] = 1, then runs
+// the ratio test on its column in Tableau (B^-1 times that column, written by
+// the pricing) against the basic values in work.SolLU. Clears the flag of the
+// leaving variable and returns true; returns false when no row limits the
+// entering variable, whose flag then stays set (m+1 flags).
+bool ChangeBasis(int64_t enter, int32_t m, const double* Tableau, uint8_t* Base,
+                 const SimplexWork& work);
+
 }  // namespace orvane
 
 #endif

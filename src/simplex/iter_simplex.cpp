@@ -35,11 +35,7 @@ int32_t IterSimplex(const int32_t* n, const int32_t* m, const double* c, uint8_t
   for (int32_t t = 0; t < mv; ++t) SolB[t] = work.SolLU[t];
   if (enter == -1) return kIterOptimal;
 
-  Base[enter] = 1;  // stays set when nothing limits the entering variable
-  const int32_t leave = RatioTest(mv, Tableau + ColumnStart(enter, mv), work.SolLU);
-  if (leave == -1) return kIterUnbounded;
-  Base[work.IndexB[leave]] = 0;
-  return kIterPivoted;
+  return ChangeBasis(enter, mv, Tableau, Base, work) ? kIterPivoted : kIterUnbounded;
 }
 
 }  // namespace orvane

@@ -61,10 +61,7 @@ int32_t PasoDosFases(const int32_t* n, const int32_t* m, const double* c, uint8_
     return ORV_ITER_PHASE_ONE_DONE;
   }
 
-  Base[enter] = 1;  // stays set when nothing limits the entering variable
-  const int32_t leave = RatioTest(mv, Tableau + ColumnStart(enter, mv), work.SolLU);
-  if (leave == -1) return ORV_ITER_UNBOUNDED;
-  Base[work.IndexB[leave]] = 0;
+  if (!ChangeBasis(enter, mv, Tableau, Base, work)) return ORV_ITER_UNBOUNDED;
   *Iter = NextCount(*Iter);
   return ORV_ITER_PIVOTED;
 }

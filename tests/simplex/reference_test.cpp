@@ -78,6 +78,20 @@ int32_t Leaving(const std::vector<double>& alpha, const std::vector<double>& x) 
   return leave;
 }
 
+// Flags enter, then clears the flag of the row the ratio test picks in its
+// column of tableau; false when no row limits it.
+bool Pivot(int64_t enter, const Basis& basis, const std::vector<double>& tableau,
+           const std::vector<double>& values, std::vector<uint8_t>& flags) {
+  const size_t m = values.size();
+  flags[static_cast<size_t>(enter)] = 1;
+  const std::vector<double> alpha(tableau.begin() + static_cast<std::ptrdiff_t>(enter * m),
+                                  tableau.begin() + static_cast<std::ptrdiff_t>((enter + 1) * m));
+  const int32_t leave = Leaving(alpha, values);
+  if (leave < 0) return false;
+  flags[static_cast<size_t>(basis.index[static_cast<size_t>(leave)])] = 0;
+  return true;
+}
+
 // ---- Simplex, written out -------------------------------------------------
 
 int32_t ReferenceIteration(lptest::SimplexRun& s) {
@@ -101,13 +115,7 @@ int32_t ReferenceIteration(lptest::SimplexRun& s) {
   const std::vector<double> values = BasicValues(lu, p);
   for (int32_t t = 0; t < p.m; ++t) s.SolB[static_cast<size_t>(t)] = values[t];
   if (enter < 0) return 0;
-  s.Base[static_cast<size_t>(enter)] = 1;
-  const std::vector<double> alpha(s.Tableau.begin() + enter * p.m,
-                                  s.Tableau.begin() + (enter + 1) * p.m);
-  const int32_t leave = Leaving(alpha, values);
-  if (leave < 0) return 2;
-  s.Base[static_cast<size_t>(basis.index[static_cast<size_t>(leave)])] = 0;
-  return 3;
+  return Pivot(enter, basis, s.Tableau, values, s.Base) ? 3 : 2;
 }
 
 int32_t ReferenceFinish(lptest::SimplexRun& s) {
@@ -241,12 +249,7 @@ int32_t ReferenceStep(lptest::TwoPhaseRun& r) {
       r.Phase = 1;
       return 3;
     }
-    r.Base[static_cast<size_t>(enter)] = 1;
-    const std::vector<double> alpha(r.Tableau.begin() + enter * p.m,
-                                    r.Tableau.begin() + (enter + 1) * p.m);
-    const int32_t leave = Leaving(alpha, values);
-    if (leave < 0) return 4;
-    r.Base[static_cast<size_t>(basis.index[static_cast<size_t>(leave)])] = 0;
+    if (!Pivot(enter, basis, r.Tableau, values, r.Base)) return 4;
     ++r.Iter;
     return 5;
   } catch (int) {
