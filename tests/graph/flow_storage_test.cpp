@@ -1,8 +1,8 @@
 // FordFulkerson when its working storage cannot be obtained: -2, and ArcFlow
 // as the host gave it. This program replaces the global allocation functions,
-// which the shared library also calls on Linux, so that any chosen
-// allocation fails. The Windows DLL carries its own run-time, whose allocator
-// a host cannot replace, so there the test is skipped.
+// which the shared library calls too, so that any chosen allocation fails.
+// (Linux only: the Windows DLL carries its own run-time, whose allocator a
+// host cannot replace.)
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,15 +22,20 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return operator new(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
 TEST(FordFulkerson, StorageThatCannotBeObtainedLeavesTheFlowsUntouched) {
-#ifdef _WIN32
-  GTEST_SKIP() << "the DLL's allocator cannot be replaced by its host";
-#else
   const auto g = graphtest::MakeGraph(4, {{0, 1, 3}, {0, 2, 2}, {1, 3, 2}, {2, 3, 3}});
   const int32_t s = 0, t = 3;
   int failures = 0;
@@ -50,7 +55,6 @@ TEST(FordFulkerson, StorageThatCannotBeObtainedLeavesTheFlowsUntouched) {
     ASSERT_LT(allowed, 100);
   }
   EXPECT_GE(failures, 1);
-#endif
 }
 
 }  // namespace
