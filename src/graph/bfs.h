@@ -3,8 +3,23 @@
 #define ORVANE_GRAPH_BFS_H
 
 #include <cstdint>
+#include <vector>
 
 namespace orvane {
+
+// Storage for Bfs on graphs of n nodes, obtained once by the caller so that
+// the searches themselves obtain nothing. The constructor may throw
+// std::bad_alloc.
+class BfsWorkspace {
+ public:
+  explicit BfsWorkspace(int32_t n)
+      : queue_(static_cast<std::size_t>(n)), next_(static_cast<std::size_t>(n) + 1) {}
+
+ private:
+  friend bool Bfs(int32_t, const int32_t*, int32_t, int32_t, int32_t*, BfsWorkspace&);
+  std::vector<int32_t> queue_;  // each node enters at most once
+  std::vector<int32_t> next_;   // the nodes not yet found, as a list (below)
+};
 
 // Searches from source over the cells of Residual (n x n, row-major: the
 // capacity still free from u to v is Residual[u * n + v]); a step from u to v
@@ -23,11 +38,10 @@ namespace orvane {
 // on the sink's path was found before the sink, so running on could change
 // only entries off that path. Entries of nodes not found are left as they were.
 //
-// Workspace: Visited (n bytes) and Queue (n entries), owned by the caller so
-// that the search obtains no storage of its own.
-// Preconditions: source and sink in 0..n-1, source != sink.
+// Preconditions: source and sink in 0..n-1, source != sink; work was built
+// for n nodes.
 bool Bfs(int32_t n, const int32_t* Residual, int32_t source, int32_t sink, int32_t* Parent,
-         uint8_t* Visited, int32_t* Queue);
+         BfsWorkspace& work);
 
 }  // namespace orvane
 

@@ -24,7 +24,7 @@ bool NodeInGraph(int32_t node, int32_t n);
 // them: FirstArc[0] >= 0, FirstArc never decreases over its n + 1 entries, and
 // every head among the arcs FirstArc[0] .. FirstArc[n]-1 lies in 0..n-1.
 // Precondition: GraphSizeAccepted(n); FirstArc holds n + 1 entries and
-// ArcHead at least FirstArc[n] (reads stop at the first fault).
+// ArcHead at least FirstArc[n] entries.
 bool ForwardStarIsSound(int32_t n, const int32_t* FirstArc, const int32_t* ArcHead);
 
 }  // namespace orvane

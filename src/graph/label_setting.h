@@ -22,6 +22,16 @@ void StartLabels(int32_t n, int32_t s, int32_t& PermanentCount, uint8_t* Permane
 // so the first found in ascending order stays). Returns -1 when there is none.
 int32_t SelectNearest(int32_t n, const uint8_t* Permanent, const int32_t* Label);
 
+// Label[h] = value and Pred[h] = from when take is true, else both stay.
+// Stored without a branch (the old values when not taken): whether an arc
+// improves a label is unpredictable, and a mispredicted branch costs more
+// than two stores to entries already in the cache.
+inline void SetLabelIf(bool take, int32_t h, int32_t value, int32_t from, int32_t* Label,
+                       int32_t* Pred) {
+  Label[h] = take ? value : Label[h];
+  Pred[h] = take ? from : Pred[h];
+}
+
 // Finishes nodes until every node is finished (PermanentCount == n) or no
 // unfinished node is reached. Each pass selects with SelectNearest, counts
 // the node, flags it in Permanent and calls update(pos), which updates the

@@ -46,8 +46,7 @@ int32_t MaxFlow(int32_t n, const int32_t* ArcCapacity, int32_t* ArcFlow, const i
   const std::size_t nn = static_cast<std::size_t>(n);
   std::vector<int32_t> Residual(nn * nn, 0);
   std::vector<int32_t> Parent(nn, -1);
-  std::vector<int32_t> Queue(nn);
-  std::vector<uint8_t> Visited(nn);
+  BfsWorkspace search(n);
   // Per head while one node's arcs are given their flows: the flow still to
   // hand out, and which node last touched the entry (-1 none).
   std::vector<int32_t> Rest(nn);
@@ -61,7 +60,7 @@ int32_t MaxFlow(int32_t n, const int32_t* ArcCapacity, int32_t* ArcFlow, const i
   }
 
   int32_t total = 0;
-  while (Bfs(n, Residual.data(), source, sink, Parent.data(), Visited.data(), Queue.data())) {
+  while (Bfs(n, Residual.data(), source, sink, Parent.data(), search)) {
     const int32_t a = Bottleneck(n, Residual, Parent, source, sink);
     Augment(n, Residual, Parent, source, sink, a);
     total = WrappingAdd(total, a);

@@ -15,10 +15,7 @@ void RelaxArcs(int32_t u, const int32_t* ArcWeight, const int32_t* ArcHead,
   for (int32_t j = FirstArc[u]; j < FirstArc[u + 1]; ++j) {
     const int32_t h = ArcHead[j];
     const int32_t d = WrappingAdd(best, ArcWeight[j]);
-    if (d < Label[h] || Label[h] < 0) {
-      Label[h] = d;
-      Pred[h] = u;
-    }
+    SetLabelIf(d < Label[h] || Label[h] < 0, h, d, u, Label, Pred);
   }
 }
 

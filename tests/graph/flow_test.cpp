@@ -21,11 +21,11 @@ using V = std::vector<int32_t>;
 // each is augmented by its bottleneck.
 std::vector<V> AugmentingPaths(const ForwardStar& g, int32_t s, int32_t t) {
   const size_t n = static_cast<size_t>(g.n);
-  std::vector<int32_t> residual(n * n, 0), parent(n), queue(n);
-  std::vector<uint8_t> visited(n);
+  std::vector<int32_t> residual(n * n, 0), parent(n);
+  orvane::BfsWorkspace work(g.n);
   for (int32_t j = 0; j < g.arcCount(); ++j) residual[g.tailOf(j) * n + g.head[j]] += g.value[j];
   std::vector<V> paths;
-  while (orvane::Bfs(g.n, residual.data(), s, t, parent.data(), visited.data(), queue.data())) {
+  while (orvane::Bfs(g.n, residual.data(), s, t, parent.data(), work)) {
     V path{t};
     int32_t a = INT32_MAX;
     for (int32_t v = t; v != s; v = parent[v]) {
