@@ -39,6 +39,39 @@ void Augment(int32_t n, std::vector<int32_t>& Residual, const std::vector<int32_
   }
 }
 
+// The flow of every arc from the final residuals. For each node i, the arcs
+// of i are read twice: first to sum the starting value of each cell of row i
+// (the capacities of its arcs), then to hand the cell's net flow, if
+// positive, to its arcs in ascending order, each up to its own capacity.
+// Per head h: Rest[h] the sum and then the flow still to hand out; Owner[h]
+// the node whose sum Rest[h] holds, -1 once that sum became a net flow.
+void WriteArcFlows(int32_t n, const std::vector<int32_t>& Residual, const int32_t* ArcCapacity,
+                   int32_t* ArcFlow, const int32_t* ArcHead, const int32_t* FirstArc,
+                   std::vector<int32_t>& Rest, std::vector<int32_t>& Owner) {
+  const std::size_t nn = static_cast<std::size_t>(n);
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t* row = &Residual[i * nn];
+    for (int32_t j = FirstArc[i]; j < FirstArc[i + 1]; ++j) {
+      const int32_t h = ArcHead[j];
+      if (Owner[h] != i) {
+        Owner[h] = i;
+        Rest[h] = 0;
+      }
+      Rest[h] = WrappingAdd(Rest[h], ArcCapacity[j]);
+    }
+    for (int32_t j = FirstArc[i]; j < FirstArc[i + 1]; ++j) {
+      const int32_t h = ArcHead[j];
+      if (Owner[h] == i) {
+        Owner[h] = -1;
+        Rest[h] = std::max(WrappingSub(Rest[h], row[h]), 0);
+      }
+      const int32_t give = std::min(Rest[h], std::max(ArcCapacity[j], 0));
+      ArcFlow[j] = give;
+      Rest[h] -= give;
+    }
+  }
+}
+
 }  // namespace
 
 int32_t MaxFlow(int32_t n, const int32_t* ArcCapacity, int32_t* ArcFlow, const int32_t* ArcHead,
@@ -47,11 +80,13 @@ int32_t MaxFlow(int32_t n, const int32_t* ArcCapacity, int32_t* ArcFlow, const i
   std::vector<int32_t> Residual(nn * nn, 0);
   std::vector<int32_t> Parent(nn, -1);
   BfsWorkspace search(n);
-  // Per head while one node's arcs are given their flows: the flow still to
-  // hand out, and which node last touched the entry (-1 none).
+  // Obtained now, although only the arc flows use them, so that nothing is
+  // obtained once ArcFlow is being written.
   std::vector<int32_t> Rest(nn);
   std::vector<int32_t> Owner(nn, -1);
 
+  // A sum rather than an assignment: parallel arcs pool their capacities in
+  // the cell they share.
   for (int32_t i = 0; i < n; ++i) {
     int32_t* row = &Residual[i * nn];
     for (int32_t j = FirstArc[i]; j < FirstArc[i + 1]; ++j) {
@@ -66,30 +101,7 @@ int32_t MaxFlow(int32_t n, const int32_t* ArcCapacity, int32_t* ArcFlow, const i
     total = WrappingAdd(total, a);
   }
 
-  for (int32_t i = 0; i < n; ++i) {
-    const int32_t* row = &Residual[i * nn];
-    // First the starting value of each cell of row i: its arcs' capacities.
-    for (int32_t j = FirstArc[i]; j < FirstArc[i + 1]; ++j) {
-      const int32_t h = ArcHead[j];
-      if (Owner[h] != i) {
-        Owner[h] = i;
-        Rest[h] = 0;
-      }
-      Rest[h] = WrappingAdd(Rest[h], ArcCapacity[j]);
-    }
-    // Then the net flow of each cell, handed out in ascending arc order. The
-    // owner mark goes back to -1 once a cell's net flow is known.
-    for (int32_t j = FirstArc[i]; j < FirstArc[i + 1]; ++j) {
-      const int32_t h = ArcHead[j];
-      if (Owner[h] == i) {
-        Owner[h] = -1;
-        Rest[h] = std::max(WrappingSub(Rest[h], row[h]), 0);
-      }
-      const int32_t give = std::min(Rest[h], std::max(ArcCapacity[j], 0));
-      ArcFlow[j] = give;
-      Rest[h] -= give;
-    }
-  }
+  WriteArcFlows(n, Residual, ArcCapacity, ArcFlow, ArcHead, FirstArc, Rest, Owner);
   return total;
 }
 
