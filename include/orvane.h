@@ -120,9 +120,11 @@ ORV_API orv_bool Dijkstra(const int32_t* NodeCount, const int32_t* Source,
                           const int32_t* FirstArc, int32_t* PermanentCount,
                           uint8_t* Permanent, int32_t* Label, int32_t* Pred);
 
-/* Ordinal 9. Minimum spanning tree grown from the root *Source; arguments and
- * refusals as Dijkstra. Label[v] is the weight of the arc by which v joined,
- * Pred[v] its parent. Returns 1, or 0 with nothing written. */
+/* Ordinal 9. Minimum spanning tree grown from the root *Source; arguments,
+ * Permanent and refusals as Dijkstra. Label[v] is the weight of the arc by
+ * which v joined, Pred[v] its parent; give each undirected edge as two
+ * opposite arcs. A node flagged in Permanent on entry receives at most the
+ * root's arc. Returns 1, or 0 with nothing written. */
 ORV_API orv_bool Prim(const int32_t* NodeCount, const int32_t* Source,
                       const int32_t* ArcWeight, const int32_t* ArcHead,
                       const int32_t* FirstArc, int32_t* PermanentCount,
@@ -132,7 +134,10 @@ ORV_API orv_bool Prim(const int32_t* NodeCount, const int32_t* Source,
  * paths. Note the argument order differs from Dijkstra's.
  *   NodeCount    in   n, 1..300
  *   ArcCapacity  in   one capacity (>= 0) per arc
- *   ArcFlow      out  one flow per arc, 0 <= flow <= capacity
+ *   ArcFlow      out  one flow per arc, 0 <= flow <= capacity; parallel arcs
+ *                     share their flow in arc order, each up to its capacity;
+ *                     of opposite arcs only the one in the net direction
+ *                     carries flow; loops carry 0
  *   ArcHead      in   one head (0..n-1) per arc
  *   FirstArc     in   n + 1 offsets, >= 0 and non-decreasing
  *   Source, Sink in   distinct nodes in 0..n-1
