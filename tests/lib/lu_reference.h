@@ -151,16 +151,22 @@ inline RandomSystem MakeRandomSystem(int n, std::mt19937_64& rng) {
       for (int j = 0; j < n; ++j) std::swap(s.a[i * n + j], s.a[r * n + j]);
     }
   }
+  // Leading zeros in b, of either sign, exercise the skip of the forward
+  // substitution: subtracting a zero product would flip a -0.0.
+  const int leadingZeros = pick(rng) < 30 ? index(rng) : 0;
+  for (int i = 0; i < n; ++i) {
+    const bool zero = i < leadingZeros || pick(rng) < 10;
+    s.b[i] = zero ? (pick(rng) < 50 ? 0.0 : -0.0) : small(rng) + real(rng);
+  }
   const int rare = pick(rng);
   if (rare < 4) {  // an all-zero row: the singular report
     const int r = index(rng);
     for (int j = 0; j < n; ++j) s.a[r * n + j] = 0.0;
   } else if (rare < 7) {
     s.a[index(rng) * n + index(rng)] = rare == 4 ? INFINITY : NAN;
+  } else if (rare < 9) {
+    s.b[index(rng)] = NAN;
   }
-  // Leading zeros in b exercise the skip of the forward substitution.
-  const int leadingZeros = pick(rng) < 30 ? index(rng) : 0;
-  for (int i = leadingZeros; i < n; ++i) s.b[i] = pick(rng) < 10 ? 0.0 : small(rng) + real(rng);
   return s;
 }
 

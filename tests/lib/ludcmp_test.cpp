@@ -155,12 +155,29 @@ TEST(LUdcmp, SolveInPlaceMatchesSeparateVectors) {
   for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(Bits(bx[i]), Bits(x[i])) << i;
 }
 
-TEST(LUdcmp, ZeroRightHandSideGivesZeros) {
+TEST(LUdcmp, ForwardSubstitutionStartsAtTheFirstNonZeroValue) {
   const LUdcmp alu(MakeMatrix(3, {1, 2, 3, 2, -1, 0.5, 7, 0.25, -3}));
   const Vector<double> b(3, 0.0);
   Vector<double> x(3, 9.0);
   alu.solve(b, x);
   for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(x[i], 0.0) << i;
+
+  // Rows before the first non-zero value take no part in later sums: here
+  // -0.0 - (-1 * 0.0) would have turned the -0.0 of row 1 into +0.0.
+  const LUdcmp lower(MakeMatrix(2, {1, 0, -1, 1}));
+  const Vector<double> signedZeros = MakeVector({0.0, -0.0});
+  Vector<double> y(2);
+  lower.solve(signedZeros, y);
+  EXPECT_EQ(Bits(y[0]), Bits(0.0));
+  EXPECT_EQ(Bits(y[1]), Bits(-0.0));
+
+  // A NaN counts as non-zero: from its row on every product is subtracted,
+  // so even the identity spreads it (NaN * 0.0 is NaN).
+  const LUdcmp identity(MakeMatrix(2, {1, 0, 0, 1}));
+  const Vector<double> leadingNaN = MakeVector({NAN, 1.0});
+  identity.solve(leadingNaN, y);
+  EXPECT_TRUE(std::isnan(y[0]));
+  EXPECT_TRUE(std::isnan(y[1]));
 }
 
 TEST(LUdcmp, SolveReportsBadSizesAndTouchesNothing) {
