@@ -17,7 +17,7 @@ using lutest::Bits;
 
 namespace {
 
-const char kSingularReport[] = "ERROR: Singular matrix in LUdcmp\n     in file lib/ludcmp.h at line 54\n";
+const char kSingularReport[] = "ERROR: Singular matrix in LUdcmp\n     in file lib/ludcmp.h at line 55\n";
 
 struct Example {
   const char* name;

@@ -19,8 +19,8 @@ using orvane::Vector;
 
 namespace {
 
-const char kSingularReport[] = "ERROR: Singular matrix in LUdcmp\n     in file lib/ludcmp.h at line 54\n";
-const char kBadSizesReport[] = "ERROR: LUdcmp::solve bad sizes\n     in file lib/ludcmp.h at line 101\n";
+const char kSingularReport[] = "ERROR: Singular matrix in LUdcmp\n     in file lib/ludcmp.h at line 55\n";
+const char kBadSizesReport[] = "ERROR: LUdcmp::solve bad sizes\n     in file lib/ludcmp.h at line 82\n";
 
 Matrix<double> MakeMatrix(int32_t n, const std::vector<double>& rowMajor) {
   Matrix<double> a(n, n);
@@ -201,7 +201,8 @@ TEST(LUdcmp, MatchesThePlainReferenceBitForBit) {
   std::printf("LUdcmp random systems: seed %llu (set ORVANE_TEST_SEED to replay)\n",
               static_cast<unsigned long long>(seed));
   std::mt19937_64 rng(seed);
-  const int sizes[] = {1, 2, 3, 4, 5, 6, 8, 11, 16, 25, 40, 64};
+  // Beyond 48 the elimination works in panels; 97 and 150 leave ragged edges.
+  const int sizes[] = {1, 2, 3, 4, 5, 6, 8, 11, 16, 25, 40, 48, 49, 64, 97, 150};
   int singularCount = 0, tinyPivotCount = 0, exchangeCount = 0;
   for (int round = 0; round < 40; ++round) {
     for (int n : sizes) {
