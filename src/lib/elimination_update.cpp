@@ -20,39 +20,32 @@ inline void store(double* p, Pair v) { std::memcpy(p, &v, sizeof v); }
 
 // Columns per sweep: the pivot rows' part f[kBegin..kEnd)[j..j+width) is
 // reused by every row of the block while it sits in cache.
-constexpr int32_t kColumnChunk = 256;
+constexpr int32_t kColumnChunk = 240;
 
-// A 4 x 4 tile: rows r[0..3], columns j..j+3, held in registers through all k.
-inline void updateTile(double* const r[4], const Matrix<double>& f, int32_t j, int32_t kBegin,
-                       int32_t kEnd) {
-  Pair c00 = load(r[0] + j), c01 = load(r[0] + j + 2);
-  Pair c10 = load(r[1] + j), c11 = load(r[1] + j + 2);
-  Pair c20 = load(r[2] + j), c21 = load(r[2] + j + 2);
-  Pair c30 = load(r[3] + j), c31 = load(r[3] + j + 2);
+// A tile of kTileRows rows by 2 * kTilePairs columns from column j, held in
+// registers through all k.
+constexpr int32_t kTileRows = 4;
+constexpr int32_t kTilePairs = 3;
+constexpr int32_t kTileCols = 2 * kTilePairs;
+
+inline void updateTile(double* const r[kTileRows], const Matrix<double>& f, int32_t j,
+                       int32_t kBegin, int32_t kEnd) {
+  Pair c[kTileRows][kTilePairs];
+  for (int32_t q = 0; q < kTileRows; ++q) {
+    for (int32_t p = 0; p < kTilePairs; ++p) c[q][p] = load(r[q] + j + 2 * p);
+  }
   for (int32_t k = kBegin; k < kEnd; ++k) {
     const double* u = f[k] + j;
-    const Pair u0 = load(u), u1 = load(u + 2);
-    const Pair l0 = {r[0][k], r[0][k]};
-    const Pair l1 = {r[1][k], r[1][k]};
-    const Pair l2 = {r[2][k], r[2][k]};
-    const Pair l3 = {r[3][k], r[3][k]};
-    c00 = c00 - l0 * u0;
-    c01 = c01 - l0 * u1;
-    c10 = c10 - l1 * u0;
-    c11 = c11 - l1 * u1;
-    c20 = c20 - l2 * u0;
-    c21 = c21 - l2 * u1;
-    c30 = c30 - l3 * u0;
-    c31 = c31 - l3 * u1;
+    Pair up[kTilePairs];
+    for (int32_t p = 0; p < kTilePairs; ++p) up[p] = load(u + 2 * p);
+    for (int32_t q = 0; q < kTileRows; ++q) {
+      const Pair l = {r[q][k], r[q][k]};
+      for (int32_t p = 0; p < kTilePairs; ++p) c[q][p] = c[q][p] - l * up[p];
+    }
   }
-  store(r[0] + j, c00);
-  store(r[0] + j + 2, c01);
-  store(r[1] + j, c10);
-  store(r[1] + j + 2, c11);
-  store(r[2] + j, c20);
-  store(r[2] + j + 2, c21);
-  store(r[3] + j, c30);
-  store(r[3] + j + 2, c31);
+  for (int32_t q = 0; q < kTileRows; ++q) {
+    for (int32_t p = 0; p < kTilePairs; ++p) store(r[q] + j + 2 * p, c[q][p]);
+  }
 }
 
 // One element at a time, k ascending.
@@ -80,12 +73,13 @@ void applyEliminationSteps(Matrix<double>& f, int32_t rowBegin, int32_t rowEnd, 
   if (rowBegin >= rowEnd || colBegin >= colEnd || kBegin >= kEnd) return;
   for (int32_t c0 = colBegin; c0 < colEnd; c0 += kColumnChunk) {
     const int32_t c1 = std::min(colEnd, c0 + kColumnChunk);
-    const int32_t tiledEnd = c0 + (c1 - c0) / 4 * 4;
+    const int32_t tiledEnd = c0 + (c1 - c0) / kTileCols * kTileCols;
     int32_t i = rowBegin;
-    for (; i + 4 <= rowEnd; i += 4) {
-      double* const r[4] = {f[i], f[i + 1], f[i + 2], f[i + 3]};
-      for (int32_t j = c0; j < tiledEnd; j += 4) updateTile(r, f, j, kBegin, kEnd);
-      for (int32_t q = 0; q < 4; ++q) {
+    for (; i + kTileRows <= rowEnd; i += kTileRows) {
+      double* r[kTileRows];
+      for (int32_t q = 0; q < kTileRows; ++q) r[q] = f[i + q];
+      for (int32_t j = c0; j < tiledEnd; j += kTileCols) updateTile(r, f, j, kBegin, kEnd);
+      for (int32_t q = 0; q < kTileRows; ++q) {
         for (int32_t j = tiledEnd; j < c1; ++j) updateElement(r[q], f, j, kBegin, kEnd);
       }
     }

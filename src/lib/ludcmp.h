@@ -124,7 +124,7 @@ class LUdcmp {
 
  private:
   // Columns per panel of the blocked elimination.
-  static constexpr int32_t panelWidth = 48;
+  static constexpr int32_t panelWidth = 32;
 
   // Step k of the elimination, on columns k .. panelEnd-1 only.
   void eliminateInPanel(int32_t k, int32_t panelEnd, Vector<double>& vv) {

@@ -135,3 +135,33 @@ TEST(LESolve, MatchesThePlainReferenceBitForBit) {
     }
   }
 }
+
+TEST(LESolve, SameBitsOnEveryPlatform) {
+  // A system of order 150 from a fixed 64-bit LCG (no library distribution
+  // involved), so that native and Windows builds must reproduce one
+  // fingerprint of the determinant's and the solution's bits.
+  const int32_t n = 150;
+  uint64_t state = 88172645463325252ull;
+  auto next = [&state]() {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return std::ldexp(static_cast<double>(state >> 11), -52) - 1.0;  // [-1, 1)
+  };
+  std::vector<double> a(n * n), b(n), x(n);
+  for (double& v : a) v = next();
+  for (double& v : b) v = next();
+  const double det = LESolve(&n, a.data(), b.data(), x.data());
+  uint64_t fingerprint = 14695981039346656037ull;  // FNV-1a over the 64-bit patterns
+  auto mix = [&fingerprint](double v) {
+    const uint64_t bits = Bits(v);
+    for (int byte = 0; byte < 8; ++byte) {
+      fingerprint = (fingerprint ^ ((bits >> (8 * byte)) & 0xFF)) * 1099511628211ull;
+    }
+  };
+  mix(det);
+  for (double v : x) mix(v);
+  EXPECT_EQ(fingerprint, 2540937857512041898ull) << std::hex << fingerprint;
+  const lutest::ReferenceLU ref = lutest::ReferenceFactor(n, a);
+  EXPECT_EQ(Bits(det), Bits(lutest::ReferenceDeterminant(ref)));
+  EXPECT_EQ(Bits(x[n - 1]), Bits(lutest::ReferenceSolve(ref, b)[n - 1]));
+}
+

@@ -201,11 +201,13 @@ TEST(LUdcmp, MatchesThePlainReferenceBitForBit) {
   std::printf("LUdcmp random systems: seed %llu (set ORVANE_TEST_SEED to replay)\n",
               static_cast<unsigned long long>(seed));
   std::mt19937_64 rng(seed);
-  // Beyond 48 the elimination works in panels; 97 and 150 leave ragged edges.
-  const int sizes[] = {1, 2, 3, 4, 5, 6, 8, 11, 16, 25, 40, 48, 49, 64, 97, 150};
+  // Beyond 32 the elimination works in panels of columns, beyond 272 the
+  // trailing block in several sweeps; odd sizes leave ragged tiles.
+  const int sizes[] = {1, 2, 3, 4, 5, 6, 8, 11, 16, 25, 32, 33, 40, 64, 97, 150, 301};
   int singularCount = 0, tinyPivotCount = 0, exchangeCount = 0;
   for (int round = 0; round < 40; ++round) {
     for (int n : sizes) {
+      if (n > 200 && round % 10 != 0) continue;  // a few of the large ones
       const lutest::RandomSystem sys = lutest::MakeRandomSystem(n, rng);
       SCOPED_TRACE("seed " + std::to_string(seed) + " round " + std::to_string(round) + " n " +
                    std::to_string(n) + " kind " + std::to_string(sys.kind));
