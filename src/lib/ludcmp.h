@@ -45,6 +45,8 @@ class LUdcmp {
     const int32_t n = order;
     Vector<double> vv(n);  // 1 / largest magnitude of each row
 
+    // Scaling pass. A row without any magnitude above zero (only zeros and
+    // NaNs) stops the decomposition here, before anything is eliminated.
     for (int32_t i = 0; i < n; ++i) {
       const double* row = factors[i];
       double largest = 0.0;

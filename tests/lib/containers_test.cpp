@@ -119,6 +119,6 @@ TEST(ReportError, NamesTheFileRelativeToTheSourceTree) {
   const int32_t line = __LINE__ + 1;
   EXPECT_THROW(orvane::reportError("x", __FILE__, __LINE__), int);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "ERROR: x\n     in file tests/lib/containers_test.cpp at line " +
-                std::to_string(line) + "\n");
+            "ERROR: x\n     in file tests/lib/containers_test.cpp at line " + std::to_string(line) +
+                "\n");
 }

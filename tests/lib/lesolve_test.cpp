@@ -17,8 +17,6 @@ using lutest::Bits;
 
 namespace {
 
-const char kSingularReport[] = "ERROR: Singular matrix in LUdcmp\n     in file lib/ludcmp.h at line 55\n";
-
 struct Example {
   const char* name;
   int32_t n;
@@ -70,7 +68,7 @@ TEST(LESolve, AllZeroRowReturnsZeroAfterTheReportAndLeavesXUntouched) {
   double x[] = {-7.0, 8.0};
   testing::internal::CaptureStdout();
   const double result = LESolve(&n, a, b, x);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), kSingularReport);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), lutest::kSingularReport);
   EXPECT_EQ(Bits(result), Bits(0.0));
   EXPECT_EQ(x[0], -7.0);
   EXPECT_EQ(x[1], 8.0);
@@ -123,7 +121,7 @@ TEST(LESolve, MatchesThePlainReferenceBitForBit) {
       const double result = LESolve(&n, sys.a.data(), sys.b.data(), x.data());
       const std::string report = testing::internal::GetCapturedStdout();
       if (ref.singular) {
-        EXPECT_EQ(report, kSingularReport);
+        EXPECT_EQ(report, lutest::kSingularReport);
         EXPECT_EQ(Bits(result), Bits(0.0));
         for (int i = 0; i < n; ++i) ASSERT_EQ(x[i], 42.0);
         continue;
@@ -164,4 +162,3 @@ TEST(LESolve, SameBitsOnEveryPlatform) {
   EXPECT_EQ(Bits(det), Bits(lutest::ReferenceDeterminant(ref)));
   EXPECT_EQ(Bits(x[n - 1]), Bits(lutest::ReferenceSolve(ref, b)[n - 1]));
 }
-

@@ -15,10 +15,15 @@
 
 namespace lutest {
 
+// The singular-matrix report exactly as the library prints it; the line is
+// that of the check in lib/ludcmp.h.
+inline const char kSingularReport[] =
+    "ERROR: Singular matrix in LUdcmp\n     in file lib/ludcmp.h at line 57\n";
+
 struct ReferenceLU {
   int n = 0;
-  bool singular = false;  // a row without any entry of magnitude > 0
-  std::vector<double> lu; // row-major n x n
+  bool singular = false;   // a row without any entry of magnitude > 0
+  std::vector<double> lu;  // row-major n x n
   std::vector<int32_t> pivot;
   double parity = 1.0;
 };
@@ -128,10 +133,18 @@ inline RandomSystem MakeRandomSystem(int n, std::mt19937_64& rng) {
   const double powers[] = {0.0, 1.0, -1.0, 2.0, -2.0, 4.0, 0.5, -0.0};
   for (auto& v : s.a) {
     switch (s.kind) {
-      case 0: v = real(rng); break;
-      case 1: v = small(rng); break;
-      case 2: v = powers[pick(rng) % 8]; break;
-      default: v = small(rng) + (pick(rng) < 40 ? 0.0 : 0.25 * small(rng)); break;
+      case 0:
+        v = real(rng);
+        break;
+      case 1:
+        v = small(rng);
+        break;
+      case 2:
+        v = powers[pick(rng) % 8];
+        break;
+      default:
+        v = small(rng) + (pick(rng) < 40 ? 0.0 : 0.25 * small(rng));
+        break;
     }
   }
   if (s.kind == 3) {  // a zero column: column c is zero from every row down

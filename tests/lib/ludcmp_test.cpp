@@ -1,5 +1,7 @@
 // LUdcmp: worked examples with pinned pivots, parity and determinants, its two
 // reports, and a randomised bit-for-bit comparison with the plain reference.
+#include "lib/ludcmp.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "lib/ludcmp.h"
 #include "lu_reference.h"
 
 using lutest::Bits;
@@ -19,8 +20,8 @@ using orvane::Vector;
 
 namespace {
 
-const char kSingularReport[] = "ERROR: Singular matrix in LUdcmp\n     in file lib/ludcmp.h at line 55\n";
-const char kBadSizesReport[] = "ERROR: LUdcmp::solve bad sizes\n     in file lib/ludcmp.h at line 82\n";
+const char kBadSizesReport[] =
+    "ERROR: LUdcmp::solve bad sizes\n     in file lib/ludcmp.h at line 84\n";
 
 Matrix<double> MakeMatrix(int32_t n, const std::vector<double>& rowMajor) {
   Matrix<double> a(n, n);
@@ -57,8 +58,14 @@ const std::vector<WorkedExample>& WorkedExamples() {
       {"zero pivot becomes 1e-40", 2, {1, 2, 2, 4}, {0, 1}, 1.0, 1.0e-40, {1, 1}, {2e40, -1e40}},
       // -0.0 - 1 * 0.0 leaves a pivot of -0.0, replaced like +0.0.
       {"negative zero pivot", 2, {1, 0, 1, -0.0}, {0, 1}, 1.0, 1.0e-40, {1, 1}, {1, 0}},
-      {"three by three", 3, {2, 1, 1, 4, 3, 3, 8, 7, 9}, {0, 2, 2}, -1.0, kTwoUlpBelow4,
-       {4, 10, 24}, {1, 1, 1}},
+      {"three by three",
+       3,
+       {2, 1, 1, 4, 3, 3, 8, 7, 9},
+       {0, 2, 2},
+       -1.0,
+       kTwoUlpBelow4,
+       {4, 10, 24},
+       {1, 1, 1}},
   };
   return cases;
 }
@@ -111,7 +118,8 @@ TEST(LUdcmp, FactorsHoldMultipliersBelowAndUOnAndAboveTheDiagonal) {
     EXPECT_EQ(f[1][1], 3.0);
     const double nearest = -2.0 / 3.0;
     EXPECT_NE(f[2][2], nearest);
-    EXPECT_TRUE(f[2][2] == std::nextafter(nearest, 0.0) || f[2][2] == std::nextafter(nearest, -1.0));
+    EXPECT_TRUE(f[2][2] == std::nextafter(nearest, 0.0) ||
+                f[2][2] == std::nextafter(nearest, -1.0));
     EXPECT_NE(alu.determinant(), 4.0);
   }
 }
@@ -141,7 +149,7 @@ TEST(LUdcmp, ARowWithoutMagnitudeIsReportedBeforeAnyElimination) {
       thrown = code;
     }
     EXPECT_EQ(thrown, 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), kSingularReport);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), lutest::kSingularReport);
   }
 }
 
@@ -217,7 +225,7 @@ TEST(LUdcmp, MatchesThePlainReferenceBitForBit) {
         ++singularCount;
         testing::internal::CaptureStdout();
         EXPECT_THROW(LUdcmp{a}, int);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), kSingularReport);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), lutest::kSingularReport);
         continue;
       }
       const LUdcmp alu(a);
