@@ -12,5 +12,6 @@ int main(void) {
   printf("Orvane demonstration\n====================\n\n");
   demo_random();
   demo_graph();
+  demo_lu();
   return 0;
 }

@@ -4,5 +4,6 @@
 
 void demo_random(void);
 void demo_graph(void);
+void demo_lu(void);
 
 #endif

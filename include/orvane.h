@@ -153,14 +153,17 @@ ORV_API int32_t FordFulkerson(const int32_t* NodeCount, const int32_t* ArcCapaci
 /* ======================================================================== */
 
 /* Ordinal 8. Solves A x = b by LU decomposition with scaled partial pivoting
- * and returns det(A) (an exactly zero pivot counts as 1.0e-40).
- *   n  in   order of the system (n = 0 returns 1.0 and writes nothing)
+ * and returns det(A): the permutation's sign times the pivots, multiplied in
+ * row order (an exactly zero pivot counts as 1.0e-40, so other singular
+ * matrices give a tiny result and a huge or non-finite x, not a failure).
+ *   n  in   order of the system, read once; n <= 0 is the empty system:
+ *           returns 1.0, reads nothing from A or b and writes nothing
  *   A  in   n * n coefficients, row-major: A[i*n + j] is row i, column j
  *   b  in   n right-hand sides
- *   x  out  n solutions; may be the same array as b or A
- * Failures: 0.0 when a row of A is all zero (the report "Singular matrix in
- * LUdcmp" is printed), NaN when storage cannot be obtained (n too large);
- * x is untouched on both. */
+ *   x  out  n solutions; all inputs are copied first, so x may be b or A
+ * Failures: 0.0 when some row of A has no entry of magnitude above zero (the
+ * report "Singular matrix in LUdcmp" is printed on stdout first), NaN when
+ * storage cannot be obtained (n too large); x is untouched on both. */
 ORV_API double LESolve(const int32_t* n, const double* A, const double* b, double* x);
 
 /* ======================================================================== */
