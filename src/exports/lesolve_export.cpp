@@ -1,9 +1,39 @@
-// NOT YET IMPLEMENTED: placeholder so the export table is complete while the
-// linear-algebra family is built. Reports failure (NaN) and writes nothing.
+// LESolve: the dense linear system A x = b of the host, solved by LUdcmp.
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 
+#include "exports/boundary.h"
+#include "lib/ludcmp.h"
+#include "lib/matrix.h"
+#include "lib/vector.h"
 #include "orvane.h"
 
-extern "C" ORV_API double LESolve(const int32_t*, const double*, const double*, double*) {
-  return std::numeric_limits<double>::quiet_NaN();
+using namespace orvane;
+
+extern "C" ORV_API double LESolve(const int32_t* n, const double* A, const double* b, double* x) {
+  const double singular = 0.0;
+  const double noStorage = std::numeric_limits<double>::quiet_NaN();
+  return guardExport(singular, noStorage, [&]() -> double {
+    const int32_t order = *n;  // read once
+    if (order <= 0) return 1.0;  // the empty system: nothing read or written
+
+    // Every input is copied before x is written, so x may be A or b.
+    Matrix<double> a(order, order);
+    Vector<double> vb(order);
+    Vector<double> vx(order);
+    for (int32_t i = 0; i < order; ++i) {
+      vb[i] = b[i];
+      // 64-bit offset: i * order exceeds 32 bits long before memory runs out.
+      const double* rowOfA = A + static_cast<std::ptrdiff_t>(i) * order;
+      double* row = a[i];
+      for (int32_t j = 0; j < order; ++j) row[j] = rowOfA[j];
+    }
+
+    LUdcmp alu(a);
+    alu.solve(vb, vx);
+    const double determinant = alu.determinant();
+    for (int32_t i = 0; i < order; ++i) x[i] = vx[i];
+    return determinant;
+  });
 }

@@ -1,0 +1,79 @@
+// Matrix<T>: an owning two-dimensional array of rows by columns, one row-major
+// block reached through a table of row addresses.
+//
+// Layout: `rowCount`, `colCount` (both as given to the constructor), then
+// `rowTable`, a table of `rowCount` row addresses, null when `rowCount` <= 0.
+// All elements lie in one block of rowCount x colCount elements, row after
+// row: entry 0 of the table is the block, entry i is entry i-1 plus colCount
+// elements, so element (i, j) sits at block position i * colCount + j and
+// row i+1 starts right after the last element of row i. When there are rows
+// but no elements (colCount <= 0) every table entry is null.
+//
+// - The element count is formed in 64 bits, so a shape too large for memory
+//   fails with std::bad_alloc (or its std::bad_array_new_length) rather than
+//   as a wrapped, short allocation. The Matrix then never comes into being.
+// - The size constructor leaves the elements uninitialised: write before read.
+// - Copies are deep; copy assignment is forbidden.
+// - Row and element access is unchecked: rows 0 .. rows()-1, columns
+//   0 .. cols()-1. At most two allocations per Matrix: the table and the block.
+#ifndef ORVANE_LIB_MATRIX_H
+#define ORVANE_LIB_MATRIX_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace orvane {
+
+template <class T>
+class Matrix {
+ public:
+  // n rows of m columns with undefined values.
+  Matrix(int32_t n, int32_t m) : rowCount(n), colCount(m), rowTable(nullptr) {
+    if (n <= 0) return;
+    const int64_t elementCount = static_cast<int64_t>(n) * m;
+    // The block first: an impossible shape then fails before the table,
+    // itself up to 2^31 addresses, is obtained at all.
+    T* block = elementCount > 0 ? new T[static_cast<std::size_t>(elementCount)] : nullptr;
+    try {
+      rowTable = new T*[n];
+    } catch (...) {
+      delete[] block;
+      throw;
+    }
+    rowTable[0] = block;
+    for (int32_t i = 1; i < n; ++i) rowTable[i] = block != nullptr ? rowTable[i - 1] + m : nullptr;
+  }
+
+  // The same shape with fresh storage; elements copied row by row, each row
+  // from column 0 upward. The source is only read.
+  Matrix(const Matrix& other) : Matrix(other.rowCount, other.colCount) {
+    for (int32_t i = 0; i < rowCount; ++i) {
+      for (int32_t j = 0; j < colCount; ++j) rowTable[i][j] = other.rowTable[i][j];
+    }
+  }
+
+  Matrix& operator=(const Matrix&) = delete;
+
+  ~Matrix() {
+    if (rowTable != nullptr) {
+      delete[] rowTable[0];
+      delete[] rowTable;
+    }
+  }
+
+  int32_t rows() const { return rowCount; }
+  int32_t cols() const { return colCount; }
+
+  // Address of element (i, 0); element (i, j) is (*this)[i][j].
+  T* operator[](int32_t i) { return rowTable[i]; }
+  const T* operator[](int32_t i) const { return rowTable[i]; }
+
+ private:
+  int32_t rowCount;
+  int32_t colCount;
+  T** rowTable;
+};
+
+}  // namespace orvane
+
+#endif
