@@ -73,22 +73,29 @@ TEST(Sortdll, TouchesOnlyTheStretch) {
   EXPECT_EQ(companion, companionBefore);
 }
 
-// Values that make the middle element the smallest of its stretch at every
-// step: each pass then only splits off that one element, and a sort that
-// recursed once per pass would nest once per element. Built by running the
-// partition on position labels and handing out ranks in pivot order (the
-// pivot at mid is exchanged with the element at low, which is then final).
-std::vector<double> PoorPivotInput(int32_t n) {
+// Values that make the middle element the smallest (or the largest) of its
+// stretch at every step: each pass then only splits off that one element, at
+// the low (or high) end, and a sort that recursed once per pass would nest
+// once per element. Built by running the partition on position labels and
+// handing out ranks in pivot order: the pivot is exchanged with the element
+// at the end it belongs to, which is then final.
+std::vector<double> PoorPivotInput(int32_t n, bool smallest) {
   std::vector<int32_t> label(static_cast<size_t>(n));
   for (int32_t k = 0; k < n; ++k) label[k] = k;
   std::vector<double> values(static_cast<size_t>(n));
-  int32_t rank = 0;
-  for (int32_t low = 0; low < n - 1; ++low) {
-    const int32_t mid = (low + n - 1) / 2;
-    values[label[mid]] = rank++;
-    std::swap(label[low], label[mid]);
+  int32_t low = 0;
+  int32_t high = n - 1;
+  while (low < high) {
+    const int32_t mid = (low + high) / 2;
+    if (smallest) {
+      values[label[mid]] = low;
+      std::swap(label[low++], label[mid]);
+    } else {
+      values[label[mid]] = high;
+      std::swap(label[high--], label[mid]);
+    }
   }
-  values[label[n - 1]] = rank;
+  values[label[low]] = low;
   return values;
 }
 
@@ -162,20 +169,22 @@ bool RunOnSmallStack(SortJob* job, size_t stackBytes) {
 
 TEST(Sortdll, PoorPivotsEverywhereSortOnASmallStack) {
   const int32_t n = 20000;
-  const std::vector<double> input = PoorPivotInput(n);
-  // The input really is the bad case: one nesting level per element.
-  ASSERT_EQ(NaiveRecursionDepth(input), n - 1);
+  for (bool smallest : {true, false}) {
+    const std::vector<double> input = PoorPivotInput(n, smallest);
+    // The input really is the bad case: one nesting level per element.
+    ASSERT_EQ(NaiveRecursionDepth(input), n - 1) << smallest;
 
-  std::vector<double> values = input;
-  std::vector<int32_t> companion(static_cast<size_t>(n));
-  for (int32_t k = 0; k < n; ++k) companion[k] = k;
-  SortJob job = {&values, &companion};
-  // 64 KiB: 20000 nested frames would need more than ten times that.
-  ASSERT_TRUE(RunOnSmallStack(&job, 64 * 1024));
+    std::vector<double> values = input;
+    std::vector<int32_t> companion(static_cast<size_t>(n));
+    for (int32_t k = 0; k < n; ++k) companion[k] = k;
+    SortJob job = {&values, &companion};
+    // 64 KiB: 20000 nested frames would need more than ten times that.
+    ASSERT_TRUE(RunOnSmallStack(&job, 64 * 1024));
 
-  for (int32_t k = 0; k < n; ++k) {
-    ASSERT_EQ(values[k], static_cast<double>(k)) << k;  // the values are the ranks 0..n-1
-    ASSERT_EQ(input[companion[k]], values[k]) << k;
+    for (int32_t k = 0; k < n; ++k) {
+      ASSERT_EQ(values[k], static_cast<double>(k)) << k;  // the values are the ranks 0..n-1
+      ASSERT_EQ(input[companion[k]], values[k]) << k;
+    }
   }
 }
 
