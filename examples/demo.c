@@ -11,5 +11,6 @@
 int main(void) {
   printf("Orvane demonstration\n====================\n\n");
   demo_random();
+  demo_sequencing();
   return 0;
 }

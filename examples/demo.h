@@ -3,5 +3,6 @@
 #define ORVANE_DEMO_H
 
 void demo_random(void);
+void demo_sequencing(void);
 
 #endif
