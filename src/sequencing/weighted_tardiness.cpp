@@ -9,9 +9,7 @@ double TarPond(const int32_t* n, const Vector<int64_t>& sequence, const double* 
   double total = 0.0;
   for (int32_t i = 1; i <= count; ++i) {
     const int64_t job = sequence[i];
-    t = t + ProcTime[job];
-    const double lateness = t - DueDate[job];
-    if (lateness > 0.0) total = total + lateness * Weight[job];
+    AddWeightedTardiness(t, total, ProcTime[job], DueDate[job], Weight[job]);
   }
   return total;
 }

@@ -8,6 +8,17 @@
 
 namespace orvane {
 
+// One position of the running sums: the job ending at t + p adds
+// (t - d) * w to total when its lateness t - d is strictly positive.
+// Adding +0.0 instead of nothing gives the same bits, since a total that
+// starts at +0.0 never becomes -0.0; written so, the compiler can select
+// instead of branching on a lateness sign that follows no pattern.
+inline void AddWeightedTardiness(double& t, double& total, double p, double d, double w) {
+  t = t + p;
+  const double lateness = t - d;
+  total = total + (lateness > 0.0 ? lateness * w : 0.0);
+}
+
 // In:  n (at least 0); sequence[1..n] (job numbers 1..n, position 1 first;
 //      element 0 unused); ProcTime, Weight, DueDate (n + 1 reals each, by job
 //      number, element 0 unused). Note the order: processing times, weights,

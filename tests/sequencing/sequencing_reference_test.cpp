@@ -298,6 +298,10 @@ TEST(SequencingReference, Atrad) {
     const double unused = std::numeric_limits<double>::quiet_NaN();
     Reals p = draw.Values(n + 1, 5, 1.0), d = draw.Values(n + 1, 3 * n, 1.0);
     Reals w = draw.Values(n + 1, 3, 0.5);
+    // Now and then negative weights, under which a partial total can fall.
+    if (trial % 4 == 3) {
+      for (double& x : w) x = draw.Chance(0.3) ? -x : x;
+    }
     p[0] = d[0] = w[0] = unused;
     Seq sequence(n + 1, -9), refSequence(n + 1, -9);
     ASSERT_EQ(atrad(&n, d.data(), p.data(), w.data(), sequence.data()), 1);
