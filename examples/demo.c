@@ -13,5 +13,6 @@ int main(void) {
   demo_random();
   demo_graph();
   demo_lu();
+  demo_sequencing();
   return 0;
 }

@@ -5,5 +5,6 @@
 void demo_random(void);
 void demo_graph(void);
 void demo_lu(void);
+void demo_sequencing(void);
 
 #endif

@@ -218,7 +218,9 @@ ORV_API void sortdll(double* values, const int32_t* low, const int32_t* high,
                      int32_t* companion);
 
 /* Ordinal 1. Critical-ratio sequence, numbered from 0.
- *   n in; DueDate, ProcTime in (n reals each); Sequence out (n job numbers). */
+ *   n in; DueDate, ProcTime in (n reals each); Sequence out (n job numbers).
+ * Equal ratios go to the job standing first in the working sequence.
+ * n <= 0 writes nothing. */
 ORV_API void CoCr(const int32_t* n, const double* DueDate, const double* ProcTime,
                   int32_t* Sequence);
 
@@ -238,8 +240,8 @@ ORV_API void CoSoHo(const int32_t* n, const double* ProcTime, const double* DueD
  *                 position, then mean lateness, mean tardiness, largest
  *                 tardiness, mean completion time, total tardiness, total
  *                 lateness, largest lateness
- * Returns 1, or 0 with nothing written (n outside 1..300, a job number
- * outside 0..n-1, or no storage). */
+ * Returns 1, or 0 with nothing written (n outside 1..300, or a job number
+ * outside 0..n-1; repeated job numbers are allowed and counted twice). */
 ORV_API orv_bool EstSec(const int32_t* JobData, const double* Times, double* Out);
 
 /* Ordinal 14. Weighted-tardiness sequence by a backward rule and pairwise
