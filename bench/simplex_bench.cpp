@@ -69,5 +69,5 @@ void BM_SimplexDense(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_SimplexDense)->Args({50, 200})->Args({100, 500})->Unit(benchmark::kMillisecond);
-// About a minute per solve: measured once.
+// About 20 s per solve (261 iterations of some 80 ms): measured once.
 BENCHMARK(BM_SimplexDense)->Args({200, 2000})->Iterations(1)->Unit(benchmark::kMillisecond);

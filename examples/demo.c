@@ -11,6 +11,9 @@
 int main(void) {
   printf("Orvane demonstration\n====================\n\n");
   demo_random();
+  demo_graph();
+  demo_lu();
   demo_simplex();
+  demo_sequencing();
   return 0;
 }

@@ -3,6 +3,9 @@
 #define ORVANE_DEMO_H
 
 void demo_random(void);
+void demo_graph(void);
+void demo_lu(void);
 void demo_simplex(void);
+void demo_sequencing(void);
 
 #endif

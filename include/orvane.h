@@ -121,9 +121,11 @@ ORV_API orv_bool Dijkstra(const int32_t* NodeCount, const int32_t* Source,
                           const int32_t* FirstArc, int32_t* PermanentCount,
                           uint8_t* Permanent, int32_t* Label, int32_t* Pred);
 
-/* Ordinal 9. Minimum spanning tree grown from the root *Source; arguments and
- * refusals as Dijkstra. Label[v] is the weight of the arc by which v joined,
- * Pred[v] its parent. Returns 1, or 0 with nothing written. */
+/* Ordinal 9. Minimum spanning tree grown from the root *Source; arguments,
+ * Permanent and refusals as Dijkstra. Label[v] is the weight of the arc by
+ * which v joined, Pred[v] its parent; give each undirected edge as two
+ * opposite arcs. A node flagged in Permanent on entry receives at most the
+ * root's arc. Returns 1, or 0 with nothing written. */
 ORV_API orv_bool Prim(const int32_t* NodeCount, const int32_t* Source,
                       const int32_t* ArcWeight, const int32_t* ArcHead,
                       const int32_t* FirstArc, int32_t* PermanentCount,
@@ -133,7 +135,10 @@ ORV_API orv_bool Prim(const int32_t* NodeCount, const int32_t* Source,
  * paths. Note the argument order differs from Dijkstra's.
  *   NodeCount    in   n, 1..300
  *   ArcCapacity  in   one capacity (>= 0) per arc
- *   ArcFlow      out  one flow per arc, 0 <= flow <= capacity
+ *   ArcFlow      out  one flow per arc, 0 <= flow <= capacity; parallel arcs
+ *                     share their flow in arc order, each up to its capacity;
+ *                     of opposite arcs only the one in the net direction
+ *                     carries flow; loops carry 0
  *   ArcHead      in   one head (0..n-1) per arc
  *   FirstArc     in   n + 1 offsets, >= 0 and non-decreasing
  *   Source, Sink in   distinct nodes in 0..n-1
@@ -149,14 +154,17 @@ ORV_API int32_t FordFulkerson(const int32_t* NodeCount, const int32_t* ArcCapaci
 /* ======================================================================== */
 
 /* Ordinal 8. Solves A x = b by LU decomposition with scaled partial pivoting
- * and returns det(A) (an exactly zero pivot counts as 1.0e-40).
- *   n  in   order of the system (n = 0 returns 1.0 and writes nothing)
+ * and returns det(A): the permutation's sign times the pivots, multiplied in
+ * row order (an exactly zero pivot counts as 1.0e-40, so other singular
+ * matrices give a tiny result and a huge or non-finite x, not a failure).
+ *   n  in   order of the system, read once; n <= 0 is the empty system:
+ *           returns 1.0, reads nothing from A or b and writes nothing
  *   A  in   n * n coefficients, row-major: A[i*n + j] is row i, column j
  *   b  in   n right-hand sides
- *   x  out  n solutions; may be the same array as b or A
- * Failures: 0.0 when a row of A is all zero (the report "Singular matrix in
- * LUdcmp" is printed), NaN when storage cannot be obtained (n too large);
- * x is untouched on both. */
+ *   x  out  n solutions; all inputs are copied first, so x may be b or A
+ * Failures: 0.0 when some row of A has no entry of magnitude above zero (the
+ * report "Singular matrix in LUdcmp" is printed on stdout first), NaN when
+ * storage cannot be obtained (n too large); x is untouched on both. */
 ORV_API double LESolve(const int32_t* n, const double* A, const double* b, double* x);
 
 /* ======================================================================== */
@@ -226,7 +234,9 @@ ORV_API void sortdll(double* values, const int32_t* low, const int32_t* high,
                      int32_t* companion);
 
 /* Ordinal 1. Critical-ratio sequence, numbered from 0.
- *   n in; DueDate, ProcTime in (n reals each); Sequence out (n job numbers). */
+ *   n in; DueDate, ProcTime in (n reals each); Sequence out (n job numbers).
+ * Equal ratios go to the job standing first in the working sequence.
+ * n <= 0 writes nothing. */
 ORV_API void CoCr(const int32_t* n, const double* DueDate, const double* ProcTime,
                   int32_t* Sequence);
 
@@ -246,8 +256,8 @@ ORV_API void CoSoHo(const int32_t* n, const double* ProcTime, const double* DueD
  *                 position, then mean lateness, mean tardiness, largest
  *                 tardiness, mean completion time, total tardiness, total
  *                 lateness, largest lateness
- * Returns 1, or 0 with nothing written (n outside 1..300, a job number
- * outside 0..n-1, or no storage). */
+ * Returns 1, or 0 with nothing written (n outside 1..300, or a job number
+ * outside 0..n-1; repeated job numbers are allowed and counted twice). */
 ORV_API orv_bool EstSec(const int32_t* JobData, const double* Times, double* Out);
 
 /* Ordinal 14. Weighted-tardiness sequence by a backward rule and pairwise

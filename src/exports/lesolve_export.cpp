@@ -15,7 +15,7 @@ extern "C" ORV_API double LESolve(const int32_t* n, const double* A, const doubl
   const double singular = 0.0;
   const double noStorage = std::numeric_limits<double>::quiet_NaN();
   return guardExport(singular, noStorage, [&]() -> double {
-    const int32_t order = *n;  // read once
+    const int32_t order = *n;    // read once
     if (order <= 0) return 1.0;  // the empty system: nothing read or written
 
     // Every input is copied before x is written, so x may be A or b.

@@ -1,0 +1,19 @@
+// Dijkstra: shortest paths from a source over the host's forward-star arrays.
+#include "exports/boundary.h"
+#include "exports/graph_checks.h"
+#include "graph/shortest_paths.h"
+#include "orvane.h"
+
+using namespace orvane;
+
+extern "C" ORV_API orv_bool Dijkstra(const int32_t* NodeCount, const int32_t* Source,
+                                     const int32_t* ArcWeight, const int32_t* ArcHead,
+                                     const int32_t* FirstArc, int32_t* PermanentCount,
+                                     uint8_t* Permanent, int32_t* Label, int32_t* Pred) {
+  return guardExport<orv_bool>(0, 0, [&]() -> orv_bool {
+    if (!GraphCallAccepted(NodeCount, Source, FirstArc, ArcHead)) return 0;
+    ShortestPaths(*NodeCount, *Source, ArcWeight, ArcHead, FirstArc, *PermanentCount, Permanent,
+                  Label, Pred);
+    return 1;
+  });
+}

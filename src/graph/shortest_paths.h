@@ -1,0 +1,31 @@
+// Single-source shortest paths by repeated selection of the nearest
+// unfinished node (Dijkstra's method with a full scan, no priority queue).
+#ifndef ORVANE_GRAPH_SHORTEST_PATHS_H
+#define ORVANE_GRAPH_SHORTEST_PATHS_H
+
+#include <cstdint>
+
+namespace orvane {
+
+// Preconditions: ForwardStarIsSound(n, FirstArc, ArcHead) and s in 0..n-1.
+// Weights are expected to be >= 0; a path length is the 32-bit sum of its
+// weights, wrapping on overflow (a wrapped negative sum reads as unreached).
+//
+// Out: Label[v] the length of a shortest path from s (-1 unreached), Pred[v]
+// the node before v on it (s for s, -1 unreached), PermanentCount the number
+// of nodes finished, s included. Permanent is read as given and only set to 1:
+// a node flagged on entry may receive a label but is never finished, so its
+// arcs are never followed.
+//
+// Order: the source's arcs are loaded first, then each finished node's arcs
+// are relaxed in ascending arc number; a label changes only for a strictly
+// shorter length (or when unreached), so of two equal paths the first found
+// stays, and of parallel arcs the lightest (the first among equals) counts.
+// Ties in the selection go to the lowest node number.
+void ShortestPaths(int32_t n, int32_t s, const int32_t* ArcWeight, const int32_t* ArcHead,
+                   const int32_t* FirstArc, int32_t& PermanentCount, uint8_t* Permanent,
+                   int32_t* Label, int32_t* Pred);
+
+}  // namespace orvane
+
+#endif

@@ -1,0 +1,364 @@
+// The three exports on random forward-star graphs of up to 300 nodes, against
+// plain reference versions of the methods written out here step by step, and
+// against certificates that need no reference: the triangle property of
+// shortest paths, the weight of a minimum spanning tree found by Kruskal's
+// method, and a flow whose value equals the capacity of a cut.
+//
+// The seed is printed; ORVANE_TEST_SEED=<seed> replays a run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+#include <queue>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "graph_fixture.h"
+
+namespace {
+
+using graphtest::Arc;
+using graphtest::ForwardStar;
+using graphtest::Labels;
+using graphtest::MakeGraph;
+
+uint64_t TestSeed() {
+  const char* text = std::getenv("ORVANE_TEST_SEED");
+  const uint64_t seed = text ? std::strtoull(text, nullptr, 10) : 20261214u;
+  std::printf("graph random tests: seed %llu (set ORVANE_TEST_SEED to replay)\n",
+              static_cast<unsigned long long>(seed));
+  return seed;
+}
+
+int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+
+// ---- Reference versions ---------------------------------------------------
+
+// Dijkstra (prim = false) or Prim (prim = true), step by step; the source's
+// arcs are loaded with the strict comparison of the later steps.
+Labels ReferenceLabels(bool prim, const ForwardStar& g, int32_t s,
+                       std::vector<uint8_t> permanent) {
+  Labels r;
+  r.result = 1;
+  r.permanent = permanent;
+  r.label.assign(g.n, -1);
+  r.pred.assign(g.n, -1);
+  r.count = 1;
+  r.permanent[s] = 1;
+  r.label[s] = 0;
+  r.pred[s] = s;
+  for (int32_t j = g.first[s]; j < g.first[s + 1]; ++j) {
+    const int32_t h = g.head[j], w = g.value[j];
+    if (w < r.label[h] || r.label[h] < 0) {
+      r.label[h] = w;
+      r.pred[h] = s;
+    }
+  }
+  while (r.count < g.n) {
+    int32_t best = -1, pos = -1;
+    for (int32_t i = 0; i < g.n; ++i) {
+      if (r.label[i] >= 0 && !r.permanent[i] && (r.label[i] < best || best < 0)) {
+        best = r.label[i];
+        pos = i;
+      }
+    }
+    if (pos < 0) break;
+    ++r.count;
+    r.permanent[pos] = 1;
+    for (int32_t j = g.first[pos]; j < g.first[pos + 1]; ++j) {
+      const int32_t h = g.head[j];
+      if (prim && r.permanent[h]) continue;
+      const int32_t d = prim ? g.value[j] : Wrap(int64_t{best} + g.value[j]);
+      if (d < r.label[h] || r.label[h] < 0) {
+        r.label[h] = d;
+        r.pred[h] = pos;
+      }
+    }
+  }
+  return r;
+}
+
+// Breadth-first search over the whole residual graph, in queue order and
+// ascending node number; returns whether the sink was marked.
+bool ReferenceBfs(const std::vector<std::vector<int32_t>>& residual, int32_t s, int32_t t,
+                  std::vector<int32_t>& parent) {
+  const int32_t n = static_cast<int32_t>(residual.size());
+  std::vector<bool> visited(n, false);
+  std::queue<int32_t> queue;
+  queue.push(s);
+  visited[s] = true;
+  parent[s] = -1;
+  while (!queue.empty()) {
+    const int32_t u = queue.front();
+    queue.pop();
+    for (int32_t v = 0; v < n; ++v) {
+      if (!visited[v] && residual[u][v] > 0) {
+        queue.push(v);
+        parent[v] = u;
+        visited[v] = true;
+      }
+    }
+  }
+  return visited[t];
+}
+
+graphtest::Flows ReferenceFlow(const ForwardStar& g, int32_t s, int32_t t) {
+  const int32_t n = g.n;
+  std::vector<std::vector<int32_t>> start(n, std::vector<int32_t>(n, 0));
+  for (int32_t j = 0; j < g.arcCount(); ++j) {
+    int32_t& cell = start[g.tailOf(j)][g.head[j]];
+    cell = Wrap(int64_t{cell} + g.value[j]);
+  }
+  auto residual = start;
+  std::vector<int32_t> parent(n);
+  graphtest::Flows r;
+  while (ReferenceBfs(residual, s, t, parent)) {
+    int32_t a = -1;
+    for (int32_t v = t; v != s; v = parent[v]) {
+      const int32_t cell = residual[parent[v]][v];
+      if (a <= 0 || cell < a) a = cell;
+    }
+    for (int32_t v = t; v != s; v = parent[v]) {
+      const int32_t u = parent[v];
+      residual[u][v] = Wrap(int64_t{residual[u][v]} - a);
+      residual[v][u] = Wrap(int64_t{residual[v][u]} + a);
+    }
+    r.value = Wrap(int64_t{r.value} + a);
+  }
+  // The positive net flow of each cell, handed out in arc order.
+  std::vector<std::vector<int32_t>> rest(n, std::vector<int32_t>(n));
+  for (int32_t u = 0; u < n; ++u)
+    for (int32_t v = 0; v < n; ++v) rest[u][v] = std::max(Wrap(int64_t{start[u][v]} - residual[u][v]), 0);
+  r.flow.resize(g.arcCount());
+  for (int32_t j = 0; j < g.arcCount(); ++j) {
+    int32_t& left = rest[g.tailOf(j)][g.head[j]];
+    r.flow[j] = std::min(left, std::max(g.value[j], 0));
+    left -= r.flow[j];
+  }
+  return r;
+}
+
+// ---- Random graphs ----------------------------------------------------------
+
+struct RandomGraphs {
+  std::mt19937_64 rng;
+
+  int32_t uniform(int32_t lo, int32_t hi) {
+    return std::uniform_int_distribution<int32_t>(lo, hi)(rng);
+  }
+  bool chance(double p) { return std::bernoulli_distribution(p)(rng); }
+
+  int32_t nodeCount() {
+    const int32_t kind = uniform(0, 9);
+    if (kind < 6) return uniform(1, 12);
+    if (kind < 9) return uniform(13, 120);
+    return uniform(121, 300);
+  }
+
+  // Small values make ties, zeros and equal paths common; now and then the
+  // values are large enough for sums to wrap, or negative.
+  int32_t value(int kind) {
+    switch (kind) {
+      case 0: return uniform(0, 3);
+      case 1: return uniform(0, 1000);
+      case 2: return uniform(INT32_MAX / 4, INT32_MAX);
+      default: return chance(0.1) ? uniform(-5, -1) : uniform(0, 9);
+    }
+  }
+
+  // Any forward-star graph: loops, parallel and opposite arcs included.
+  ForwardStar directed(int32_t n) {
+    const int kind = uniform(0, 3);
+    const int32_t degree = chance(0.2) ? n : uniform(0, std::min(n, 6));
+    std::vector<Arc> arcs;
+    for (int32_t i = 0; i < n; ++i) {
+      const int32_t d = uniform(0, degree);
+      for (int32_t k = 0; k < d; ++k) arcs.push_back({i, uniform(0, n - 1), value(kind)});
+    }
+    return MakeGraph(n, arcs);
+  }
+
+  // Undirected edges with weights in 0..20, each as two opposite arcs.
+  ForwardStar undirected(int32_t n) {
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> edges;
+    const int32_t m = uniform(0, 3 * n);
+    for (int32_t k = 0; k < m; ++k) edges.emplace_back(uniform(0, n - 1), uniform(0, n - 1), uniform(0, 20));
+    std::vector<Arc> arcs;
+    for (const auto& [u, v, w] : edges) {
+      arcs.push_back({u, v, w});
+      arcs.push_back({v, u, w});
+    }
+    std::stable_sort(arcs.begin(), arcs.end(), [](const Arc& a, const Arc& b) { return a.tail < b.tail; });
+    return MakeGraph(n, arcs);
+  }
+
+  std::vector<uint8_t> hostFlags(int32_t n) {
+    std::vector<uint8_t> flags(n, 0);
+    if (chance(0.3))
+      for (auto& f : flags) f = chance(0.15) ? static_cast<uint8_t>(uniform(1, 255)) : 0;
+    return flags;
+  }
+};
+
+void ExpectSameLabels(const Labels& got, const Labels& want, const std::string& where) {
+  EXPECT_EQ(got.result, want.result) << where;
+  EXPECT_EQ(got.count, want.count) << where;
+  EXPECT_EQ(got.label, want.label) << where;
+  EXPECT_EQ(got.pred, want.pred) << where;
+  EXPECT_EQ(got.permanent, want.permanent) << where;
+}
+
+TEST(RandomGraphs, EveryOutputMatchesTheReference) {
+  RandomGraphs gen{std::mt19937_64(TestSeed())};
+  for (int round = 0; round < 400 && !testing::Test::HasFailure(); ++round) {
+    const int32_t n = gen.nodeCount();
+    const ForwardStar g = gen.directed(n);
+    const int32_t s = gen.uniform(0, n - 1);
+    const std::string where = "round " + std::to_string(round) + ", n " + std::to_string(n);
+    const std::vector<uint8_t> flags = gen.hostFlags(n);
+    ExpectSameLabels(graphtest::RunLabels(Dijkstra, g, s, flags),
+                     ReferenceLabels(false, g, s, flags), where + ", Dijkstra");
+    ExpectSameLabels(graphtest::RunLabels(Prim, g, s, flags), ReferenceLabels(true, g, s, flags),
+                     where + ", Prim");
+    if (n < 2) continue;
+    int32_t t = gen.uniform(0, n - 2);
+    if (t >= s) ++t;
+    const graphtest::Flows got = graphtest::RunFlow(g, s, t), want = ReferenceFlow(g, s, t);
+    EXPECT_EQ(got.value, want.value) << where << ", FordFulkerson";
+    EXPECT_EQ(got.flow, want.flow) << where << ", FordFulkerson";
+  }
+}
+
+// ---- Certificates -----------------------------------------------------------
+
+// Every arc leaving a reached node obeys the triangle property, every
+// reached node's label is attained through an arc from its predecessor, and
+// every node finished is reached (no host flags, weights 0..1000).
+void CheckShortestPaths(const ForwardStar& g, int32_t s, const Labels& r, const std::string& where) {
+  int32_t reached = 0;
+  std::vector<bool> attained(g.n, false);
+  attained[s] = r.label[s] == 0 && r.pred[s] == s;
+  for (int32_t j = 0; j < g.arcCount(); ++j) {
+    const int32_t u = g.tailOf(j), v = g.head[j];
+    if (r.label[u] < 0) continue;
+    ASSERT_GE(r.label[v], 0) << where << ": arc " << j << " leads out of the reached set";
+    EXPECT_LE(r.label[v], r.label[u] + g.value[j]) << where << ": arc " << j;
+    if (v != s && r.pred[v] == u && r.label[v] == r.label[u] + g.value[j]) attained[v] = true;
+  }
+  for (int32_t v = 0; v < g.n; ++v) {
+    if (r.label[v] < 0) {
+      EXPECT_EQ(r.pred[v], -1) << where;
+      continue;
+    }
+    ++reached;
+    EXPECT_TRUE(attained[v]) << where << ": node " << v;
+  }
+  EXPECT_EQ(r.count, reached) << where;
+}
+
+int32_t Find(std::vector<int32_t>& parent, int32_t v) {
+  while (parent[v] != v) v = parent[v] = parent[parent[v]];
+  return v;
+}
+
+// The tree weighs what Kruskal's method finds for the root's component, and
+// each tree node joined by an arc from its parent of its label's weight.
+void CheckSpanningTree(const ForwardStar& g, int32_t s, const Labels& r, const std::string& where) {
+  std::vector<int32_t> order(g.arcCount());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return g.value[a] < g.value[b]; });
+  std::vector<int32_t> parent(g.n);
+  std::iota(parent.begin(), parent.end(), 0);
+  std::vector<int64_t> forestWeight(g.n, 0);
+  for (int32_t j : order) {
+    const int32_t a = Find(parent, g.tailOf(j)), b = Find(parent, g.head[j]);
+    if (a == b) continue;
+    parent[a] = b;
+    forestWeight[b] += forestWeight[a] + g.value[j];
+  }
+  const int32_t root = Find(parent, s);
+  int32_t componentSize = 0;
+  for (int32_t v = 0; v < g.n; ++v) componentSize += Find(parent, v) == root;
+
+  int64_t treeWeight = 0;
+  for (int32_t v = 0; v < g.n; ++v) {
+    if (r.label[v] < 0) continue;
+    treeWeight += r.label[v];
+    if (v == s) continue;
+    bool joined = false;
+    for (int32_t j = g.first[r.pred[v]]; j < g.first[r.pred[v] + 1]; ++j)
+      joined = joined || (g.head[j] == v && g.value[j] == r.label[v]);
+    EXPECT_TRUE(joined) << where << ": node " << v;
+  }
+  EXPECT_EQ(r.count, componentSize) << where;
+  EXPECT_EQ(treeWeight, forestWeight[root]) << where;
+}
+
+// Flows within their capacities and conserved; the nodes reachable from the
+// source in the residual graph of these flows form a cut that excludes the
+// sink and whose capacity is the flow value, which is therefore maximal.
+void CheckMaxFlow(const ForwardStar& g, int32_t s, int32_t t, const graphtest::Flows& f,
+                  const std::string& where) {
+  std::vector<int64_t> excess(g.n, 0);
+  for (int32_t j = 0; j < g.arcCount(); ++j) {
+    ASSERT_GE(f.flow[j], 0) << where;
+    ASSERT_LE(f.flow[j], g.value[j]) << where;
+    excess[g.tailOf(j)] -= f.flow[j];
+    excess[g.head[j]] += f.flow[j];
+  }
+  for (int32_t v = 0; v < g.n; ++v)
+    if (v != s && v != t) {
+      ASSERT_EQ(excess[v], 0) << where << ": node " << v;
+    }
+  EXPECT_EQ(excess[t], f.value) << where;
+
+  std::vector<bool> inS(g.n, false);
+  std::vector<int32_t> stack{s};
+  inS[s] = true;
+  while (!stack.empty()) {
+    const int32_t u = stack.back();
+    stack.pop_back();
+    for (int32_t j = 0; j < g.arcCount(); ++j) {
+      const int32_t a = g.tailOf(j), b = g.head[j];
+      int32_t next = -1;
+      if (a == u && f.flow[j] < g.value[j]) next = b;
+      if (b == u && f.flow[j] > 0) next = a;
+      if (next >= 0 && !inS[next]) {
+        inS[next] = true;
+        stack.push_back(next);
+      }
+    }
+  }
+  ASSERT_FALSE(inS[t]) << where << ": an augmenting path is left";
+  int64_t cut = 0;
+  for (int32_t j = 0; j < g.arcCount(); ++j)
+    if (inS[g.tailOf(j)] && !inS[g.head[j]]) cut += g.value[j];
+  EXPECT_EQ(cut, f.value) << where;
+}
+
+TEST(RandomGraphs, ResultsCarryTheirCertificates) {
+  RandomGraphs gen{std::mt19937_64(TestSeed() + 1)};
+  for (int round = 0; round < 150 && !testing::Test::HasFailure(); ++round) {
+    const int32_t n = gen.nodeCount();
+    const int32_t s = gen.uniform(0, n - 1);
+    const std::string where = "round " + std::to_string(round) + ", n " + std::to_string(n);
+    std::vector<Arc> arcs;
+    for (int32_t i = 0; i < n; ++i)
+      for (int32_t d = gen.uniform(0, std::min(n, 6)); d > 0; --d)
+        arcs.push_back({i, gen.uniform(0, n - 1), gen.uniform(0, 1000)});
+    const ForwardStar g = MakeGraph(n, arcs);
+    CheckShortestPaths(g, s, graphtest::RunLabels(Dijkstra, g, s), where);
+    const ForwardStar u = gen.undirected(n);
+    CheckSpanningTree(u, s, graphtest::RunLabels(Prim, u, s), where);
+    if (n < 2) continue;
+    const int32_t t = (s + gen.uniform(1, n - 1)) % n;
+    CheckMaxFlow(g, s, t, graphtest::RunFlow(g, s, t), where);
+  }
+}
+
+}  // namespace

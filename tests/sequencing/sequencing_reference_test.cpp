@@ -1,0 +1,313 @@
+// Every sequencing export against a plain, literal rendering of its rules
+// written here, bit for bit, on random job data drawn from small grids so that
+// ties are everywhere. The seed is printed; ORVANE_TEST_SEED replays a run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "orvane.h"
+
+namespace {
+
+using Seq = std::vector<int32_t>;
+using Reals = std::vector<double>;
+
+// ---- Reference rules, as plain as they come --------------------------------
+
+void RefSort(double* v, int32_t low, int32_t high, int32_t* c) {
+  int32_t i = low, j = high;
+  const double pivot = v[(low + high) / 2];
+  do {
+    while (pivot > v[i]) i++;
+    while (v[j] > pivot) j--;
+    if (i <= j) {
+      std::swap(v[i], v[j]);
+      std::swap(c[i], c[j]);
+      i++;
+      j--;
+    }
+  } while (i <= j);
+  if (low < j) RefSort(v, low, j, c);
+  if (i < high) RefSort(v, i, high, c);
+}
+
+void RefCoCr(int32_t n, const Reals& d, const Reals& p, Seq& s) {
+  for (int32_t k = 0; k < n; k++) s[k] = k;
+  double t = 0;
+  for (int32_t i = 0; i <= n - 2; i++) {
+    int32_t best = i;
+    double bestRatio = (d[s[i]] - t) / p[s[i]];
+    for (int32_t j = i + 1; j <= n - 1; j++) {
+      double r = (d[s[j]] - t) / p[s[j]];
+      if (bestRatio > r) {
+        best = j;
+        bestRatio = r;
+      }
+    }
+    std::swap(s[i], s[best]);
+    t = t + p[s[i]];
+  }
+}
+
+void RefCoSoHo(int32_t n, const Reals& p, const Reals& d, const Reals& w, Seq& s) {
+  if (n <= 1) return;
+  Reals prio(n);
+  Seq pos(n);
+  double P = 0;
+  for (int32_t j = 0; j < n; j++) P = P + p[j];
+  double R = P, W = 0;
+  int32_t m = n;
+  for (int32_t k = n - 1; k >= 1; k--) {
+    for (int32_t i = 0; i < m; i++) {
+      int32_t j = s[i];
+      if (W + p[j] >= d[j]) prio[i] = w[j] / p[j];
+      else if (P > d[j]) prio[i] = (w[j] * (P - d[j])) / ((R - p[j]) * p[j]);
+      else prio[i] = 0;
+      pos[i] = i;
+    }
+    RefSort(prio.data(), 0, m - 1, pos.data());
+    std::swap(s[pos[m - 1]], s[k]);
+    int32_t c = s[k];
+    R = R - p[c];
+    W = W + p[c];
+    m = m - 1;
+  }
+  for (int32_t i = 0; i < n / 2; i++) std::swap(s[i], s[n - 1 - i]);
+}
+
+// EstSec with working copies unpacked from, and packed back into, the arrays.
+bool RefEstSec(const Seq& in, const Reals& times, Reals& out) {
+  int32_t n = in[0];
+  if (n < 1 || n > 300) return false;
+  Seq s(in.begin() + 1, in.begin() + 1 + n);
+  Reals d(times.begin(), times.begin() + n), p(times.begin() + 2 * n, times.begin() + 3 * n);
+  Reals late(n), tard(n), comp(n);
+  double t = 0, permanProm = 0, atrasoProm = 0, tarProm = 0;
+  for (int32_t k = 0; k < n; k++) {
+    t = t + p[s[k]];
+    comp[k] = t;
+    permanProm = permanProm + comp[k];
+    late[k] = comp[k] - d[s[k]];
+    atrasoProm = atrasoProm + late[k];
+    tard[k] = 0 > late[k] ? 0 : late[k];
+    tarProm = tarProm + tard[k];
+  }
+  double tarTot = tarProm, atrasoTot = atrasoProm;
+  permanProm = permanProm / n;
+  atrasoProm = atrasoProm / n;
+  tarProm = tarProm / n;
+  double tarMax = tard[0], atrasoMax = late[0];
+  for (int32_t k = 0; k < n; k++) {
+    if (tard[k] > tarMax) tarMax = tard[k];
+    if (late[k] > atrasoMax) atrasoMax = late[k];
+  }
+  for (int32_t k = 0; k < n; k++) {
+    out[k] = late[k];
+    out[n + k] = tard[k];
+    out[2 * n + k] = comp[k];
+  }
+  const double measures[7] = {atrasoProm, tarProm, tarMax, permanProm, tarTot, atrasoTot, atrasoMax};
+  for (int k = 0; k < 7; k++) out[3 * n + k] = measures[k];
+  return true;
+}
+
+// atrad numbered from 1, each candidate rebuilt in full from the accepted one.
+double RefTarPond(int32_t n, std::vector<int64_t> s, const Reals& p, const Reals& w, const Reals& d) {
+  double t = 0, total = 0;
+  for (int32_t i = 1; i <= n; i++) {
+    t = t + p[s[i]];
+    double late = t - d[s[i]];
+    if (late > 0) total = total + late * w[s[i]];
+  }
+  return total;
+}
+
+void RefSecRegresiva(int32_t n, const Reals& d, const Reals& p, const Reals& w, Seq& s) {
+  std::vector<int64_t> list(n + 1);
+  Reals cf(n + 1);
+  double T = 0;
+  for (int32_t i = 1; i <= n; i++) {
+    list[i] = i;
+    T = T + p[i];
+  }
+  int32_t m = n;
+  while (m > 0) {
+    for (int32_t k = 1; k <= m; k++) {
+      cf[k] = 0;
+      if (T > d[list[k]]) cf[k] = (T - d[list[k]]) * w[list[k]];
+    }
+    int32_t pick = 1;
+    double least = cf[1];
+    for (int32_t k = 1; k <= m; k++) {
+      if ((cf[k] == least && p[list[k]] > p[list[pick]]) || least > cf[k]) {
+        pick = k;
+        least = cf[k];
+      }
+    }
+    int64_t c = list[pick];
+    s[m] = static_cast<int32_t>(c);
+    m = m - 1;
+    for (int32_t l = pick; l <= m; l++) list[l] = list[l + 1];
+    T = T - p[c];
+  }
+}
+
+bool RefAtrad(int32_t n, const Reals& d, const Reals& p, const Reals& w, Seq& s) {
+  if (n > 50 || n < 0) return false;
+  RefSecRegresiva(n, d, p, w, s);
+  std::vector<int64_t> sec1(n + 1);
+  for (int32_t i = 1; i <= n; i++) sec1[i] = s[i];
+  double best = RefTarPond(n, sec1, p, w, d);
+  int32_t a = n - 1, b = n;
+  while (a > 0) {
+    int32_t c = b - a;
+    for (int32_t i = 1; i <= n; i++) sec1[i] = s[i];
+    sec1[b] = s[c];
+    sec1[c] = s[b];
+    double v = RefTarPond(n, sec1, p, w, d);
+    if (best > v) {
+      best = v;
+      for (int32_t i = 1; i <= n; i++) s[i] = static_cast<int32_t>(sec1[i]);
+      a = n - 1;
+      b = n;
+    } else {
+      b = b + 1;
+      if (b > n) {
+        a = a - 1;
+        b = a + 1;
+      }
+    }
+  }
+  return true;
+}
+
+// ---- Random data -----------------------------------------------------------
+
+uint64_t TestSeed() {
+  static const uint64_t seed = [] {
+    const char* text = std::getenv("ORVANE_TEST_SEED");
+    const uint64_t s = text ? std::strtoull(text, nullptr, 10) : std::random_device{}();
+    std::printf("sequencing reference tests: ORVANE_TEST_SEED=%llu\n",
+                static_cast<unsigned long long>(s));
+    return s;
+  }();
+  return seed;
+}
+
+class Draw {
+ public:
+  Draw() : rng_(TestSeed()) {}
+  int32_t Int(int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng_); }
+  bool Chance(double q) { return std::uniform_real_distribution<double>(0, 1)(rng_) < q; }
+  // Mostly values from a coarse grid (many exact ties), now and then an
+  // arbitrary real so that rounding takes part, rarely zero.
+  double Value(int32_t gridMax, double scale) {
+    if (Chance(0.02)) return 0.0;
+    if (Chance(0.15)) return std::uniform_real_distribution<double>(0, gridMax * scale)(rng_);
+    return Int(1, gridMax) * scale;
+  }
+  Reals Values(size_t count, int32_t gridMax, double scale) {
+    Reals v(count);
+    for (double& x : v) x = Value(gridMax, scale);
+    return v;
+  }
+
+ private:
+  std::mt19937_64 rng_;
+};
+
+bool SameBits(const Reals& a, const Reals& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+const int kTrials = 400;
+
+TEST(SequencingReference, Sortdll) {
+  Draw draw;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    const int32_t size = draw.Int(1, 300);
+    Reals values(size);
+    const int32_t distinct = draw.Int(1, 8);
+    for (double& v : values) {
+      v = draw.Chance(0.01) ? std::numeric_limits<double>::quiet_NaN()
+                            : draw.Int(-distinct, distinct) * 0.5;
+    }
+    Seq companion(size);
+    for (int32_t k = 0; k < size; ++k) companion[k] = k;
+    const int32_t low = draw.Int(0, size - 1);
+    const int32_t high = draw.Int(low, size - 1);
+    Reals refValues = values;
+    Seq refCompanion = companion;
+    RefSort(refValues.data(), low, high, refCompanion.data());
+    sortdll(values.data(), &low, &high, companion.data());
+    ASSERT_TRUE(SameBits(values, refValues)) << "trial " << trial;
+    ASSERT_EQ(companion, refCompanion) << "trial " << trial;
+  }
+}
+
+TEST(SequencingReference, CoCrCoSoHoEstSec) {
+  Draw draw;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    const int32_t n = draw.Int(1, 14);
+    const Reals p = draw.Values(n, 4, 1.5);
+    const Reals d = draw.Values(n, 3 * n, 1.0);
+    const Reals w = draw.Values(n, 3, 1.0);
+
+    Seq cocr(n, -1), refCocr(n, -1);
+    CoCr(&n, d.data(), p.data(), cocr.data());
+    RefCoCr(n, d, p, refCocr);
+    ASSERT_EQ(cocr, refCocr) << "CoCr, trial " << trial;
+
+    // A random starting permutation, now and then with repeated jobs.
+    Seq start(n);
+    for (int32_t k = 0; k < n; ++k) start[k] = k;
+    std::shuffle(start.begin(), start.end(), std::mt19937(draw.Int(0, 1 << 30)));
+    if (draw.Chance(0.2)) start[draw.Int(0, n - 1)] = draw.Int(0, n - 1);
+    Seq cosoho = start, refCosoho = start;
+    CoSoHo(&n, p.data(), d.data(), w.data(), cosoho.data());
+    RefCoSoHo(n, p, d, w, refCosoho);
+    ASSERT_EQ(cosoho, refCosoho) << "CoSoHo, trial " << trial;
+
+    Seq jobData(n + 1);
+    jobData[0] = n;
+    std::copy(start.begin(), start.end(), jobData.begin() + 1);
+    Reals times(3 * n);
+    std::copy(d.begin(), d.end(), times.begin());
+    std::copy(p.begin(), p.end(), times.begin() + 2 * n);
+    Reals out(3 * n + 7, -1.0), refOut(3 * n + 7, -1.0);
+    ASSERT_EQ(EstSec(jobData.data(), times.data(), out.data()), 1);
+    ASSERT_TRUE(RefEstSec(jobData, times, refOut));
+    ASSERT_TRUE(SameBits(out, refOut)) << "EstSec, trial " << trial;
+  }
+}
+
+TEST(SequencingReference, Atrad) {
+  Draw draw;
+  for (int trial = 0; trial < kTrials / 4; ++trial) {
+    const int32_t n = draw.Chance(0.1) ? 50 : draw.Int(1, 20);
+    // Element 0 of every job array is never read: fill it with a NaN.
+    const double unused = std::numeric_limits<double>::quiet_NaN();
+    Reals p = draw.Values(n + 1, 5, 1.0), d = draw.Values(n + 1, 3 * n, 1.0);
+    Reals w = draw.Values(n + 1, 3, 0.5);
+    // Now and then negative weights, under which a partial total can fall.
+    if (trial % 4 == 3) {
+      for (double& x : w) x = draw.Chance(0.3) ? -x : x;
+    }
+    p[0] = d[0] = w[0] = unused;
+    Seq sequence(n + 1, -9), refSequence(n + 1, -9);
+    ASSERT_EQ(atrad(&n, d.data(), p.data(), w.data(), sequence.data()), 1);
+    ASSERT_TRUE(RefAtrad(n, d, p, w, refSequence));
+    ASSERT_EQ(sequence, refSequence) << "trial " << trial;
+  }
+}
+
+}  // namespace
