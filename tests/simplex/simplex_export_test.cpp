@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,23 @@ TEST(Simplex, RefusesBadCountsWritingNothing) {
     EXPECT_TRUE(lptest::SameBits(R, std::vector<double>(40, kCanary)));
     EXPECT_TRUE(lptest::SameBits(S, std::vector<double>(11, kCanary)));
   }
+}
+
+TEST(Simplex, StorageThatCannotBeObtainedWritesNothing) {
+  // An m x m basis matrix of 2^62 elements cannot be obtained; the failure
+  // comes before any array is read or written.
+  const int32_t n = 0, m = std::numeric_limits<int32_t>::max();
+  std::vector<double> c(4, 1.5), A(4, 2.5), b(4, 3.5), T(4, kCanary), R(4, kCanary), S(4, kCanary);
+  std::vector<uint8_t> Base(4, 0xAB);
+  int32_t Iter = 77;
+  EXPECT_EQ(Simplex(&n, &m, c.data(), Base.data(), A.data(), b.data(), T.data(), R.data(), S.data(),
+                    &Iter),
+            ORV_SIMPLEX_NO_STORAGE);
+  EXPECT_EQ(Iter, 77);
+  EXPECT_EQ(c, std::vector<double>(4, 1.5));
+  EXPECT_EQ(A, std::vector<double>(4, 2.5));
+  EXPECT_EQ(Base, std::vector<uint8_t>(4, 0xAB));
+  EXPECT_TRUE(lptest::SameBits(T, std::vector<double>(4, kCanary)));
 }
 
 TEST(Simplex, AcceptsTenThousandColumns) {
