@@ -11,8 +11,9 @@ namespace orvane {
 int64_t StageTwoBound(int32_t n, int32_t m, int32_t iterAtStart) {
   const int64_t cap = std::numeric_limits<int32_t>::max() - static_cast<int64_t>(iterAtStart);
   if (m < 0 || m > n) return 0;
-  // C(n, m) as the product of C(n-k+i, i) for i = 1 .. k, each step exact;
-  // the running value stays below cap (< 2^32), times at most n + 1 (< 2^14).
+  // C(n, m) built up as C(n-k+i, i) for i = 1 .. k, each division exact;
+  // the value multiplied stays below cap (< 2^31) and the factor is at most
+  // n (< 2^31), so the product fits in 64 bits.
   const int64_t k = std::min<int64_t>(m, static_cast<int64_t>(n) - m);
   int64_t ways = 1;
   for (int64_t i = 1; i <= k; ++i) {
