@@ -13,6 +13,7 @@ int main(void) {
   demo_random();
   demo_graph();
   demo_lu();
+  demo_simplex();
   demo_sequencing();
   return 0;
 }

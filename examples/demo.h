@@ -5,6 +5,7 @@
 void demo_random(void);
 void demo_graph(void);
 void demo_lu(void);
+void demo_simplex(void);
 void demo_sequencing(void);
 
 #endif

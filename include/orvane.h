@@ -59,9 +59,9 @@ static const int32_t ORV_FLOW_NO_STORAGE = -2;
 static const int32_t ORV_SIMPLEX_OPTIMAL = 0;         /* outputs complete */
 static const int32_t ORV_SIMPLEX_SINGULAR_STAGE1 = 1; /* singular basis, stage one or finish */
 static const int32_t ORV_SIMPLEX_UNBOUNDED = 2;
-static const int32_t ORV_SIMPLEX_ARTIFICIAL_BASIC = 3; /* infeasible: artificial left basic */
+static const int32_t ORV_SIMPLEX_ARTIFICIAL_BASIC = 3; /* artificial basic after stage one */
 static const int32_t ORV_SIMPLEX_SINGULAR_STAGE2 = 4;
-static const int32_t ORV_SIMPLEX_ITERATION_LIMIT = 5; /* stage two hit its bound (cycling) */
+static const int32_t ORV_SIMPLEX_ITERATION_LIMIT = 5; /* stage two hit its bound: cycling */
 static const int32_t ORV_SIMPLEX_REFUSED = 6;         /* n outside 0..10000 or m < 0 */
 static const int32_t ORV_SIMPLEX_NO_STORAGE = 7;
 
@@ -72,7 +72,8 @@ static const int32_t ORV_ITER_INFEASIBLE = 2;      /* phase one ended, artificia
 static const int32_t ORV_ITER_PHASE_ONE_DONE = 3;  /* Phase set to 1, Iter raised */
 static const int32_t ORV_ITER_UNBOUNDED = 4;
 static const int32_t ORV_ITER_PIVOTED = 5;         /* basis changed, Iter raised */
-static const int32_t ORV_ITER_REFUSED = 6;         /* n or m < 0, or Base without m flags */
+static const int32_t ORV_ITER_REFUSED = 6;         /* n or m < 0, n + m > INT32_MAX, or
+                                                      Base without exactly m flags */
 static const int32_t ORV_ITER_NO_STORAGE = 7;
 
 /* ======================================================================== */
@@ -172,35 +173,50 @@ ORV_API double LESolve(const int32_t* n, const double* A, const double* b, doubl
 /* last m columns are the artificial ones. Base holds one flag per variable. */
 /* ======================================================================== */
 
-/* Ordinal 11. Solves a whole LP with big-M artificial variables.
- *   n           in      structural variables, 0..10000
- *   m           in      constraints, >= 0
+/* Ordinal 11. Solves a whole LP with big-M artificial variables: the costs
+ * n+i are set to -M, M = n * max(1000000, largest c[j]), and the artificial
+ * variables form the starting basis. Stage one makes at most 3m+1
+ * iterations; stage two at most C(n, m), the number of bases it can visit
+ * without repeating one (capped so that Iter stays an int32), so reaching
+ * that bound (status 5) means the method is cycling.
+ *   n           in      structural variables, 0..10000 (else 6)
+ *   m           in      constraints, >= 0 (else 6)
  *   c           in/out  n + m costs; entries n..n+m-1 are set to -M
- *   Base        out     n + m + 1 basis flags
- *   A           in/out  m * (n + m); artificial diagonal set to +-1
+ *   Base        out     n + m + 1 basis flags (1 basic); Base[n+m] = 255
+ *   A           in/out  m * (n + m), artificial columns 0 on entry; their
+ *                       diagonal is set to +-1 (the sign of b[i])
  *   b           in      m right-hand sides, any sign
  *   Tableau     out     m * (n + m), the columns of B^-1 A
  *   ReducedCost out     n + m reduced costs
  *   SolB        out     m basic values in basis order, then the objective
- *   Iter        out     iterations made
- * Returns an ORV_SIMPLEX_* status (0..7, see above). */
+ *   Iter        out     changes of basis made (one less at status 3 and 5)
+ * Returns an ORV_SIMPLEX_* status (0..7, see above). On 6 nothing is written;
+ * on 7 nothing is written if the storage runs out before the first
+ * iteration, else the outputs hold the solve as far as it went. A basis
+ * matrix with an all-zero row is singular (1 or 4; LUdcmp's report printed).
+ * An infeasible problem usually ends with status 0 and an artificial
+ * variable basic at a positive value: check Base[n..n+m-1]. */
 ORV_API int32_t Simplex(const int32_t* n, const int32_t* m, double* c, uint8_t* Base,
                         double* A, const double* b, double* Tableau, double* ReducedCost,
                         double* SolB, int32_t* Iter);
 
 /* Ordinal 7. One iteration of a two-phase revised simplex per call; the host
  * keeps Base, Phase and Iter between calls.
- *   n, m        in      structural variables and constraints, >= 0
+ *   n, m        in      structural variables and constraints, >= 0,
+ *                       n + m <= INT32_MAX (else 6)
  *   c           in      n + m costs of the current phase
- *   Base        in/out  n + m flags, exactly m of them nonzero
+ *   Base        in/out  n + m flags, exactly m of them nonzero (else 6)
  *   A           in      m * (n + m), artificial columns included
  *   b           in      m right-hand sides
- *   Phase       in/out  0 in phase one, nonzero in phase two
+ *   Phase       in/out  0 in phase one, nonzero in phase two; set to 1 on 3
  *   Tableau     out     m * (n + m), B^-1 times every column of A
  *   Z           out     objective value of the current basis
- *   Iter        in/out  raised by one on codes 3 and 5
+ *   Iter        in/out  raised by one on codes 3 and 5 (wrapping as int32)
  *   ReducedCost out     n + m reduced costs, 0.0 for basic variables
- * Returns an ORV_ITER_* code (0..7, see above). */
+ * Tableau, ReducedCost and Z describe the basis Base held on entry.
+ * Returns an ORV_ITER_* code (0..7, see above); on 1, 6 and 7 nothing is
+ * written. A basis matrix with an all-zero row gives 1 (LUdcmp's report
+ * printed). */
 ORV_API int32_t IterSimplex2(const int32_t* n, const int32_t* m, const double* c,
                              uint8_t* Base, const double* A, const double* b,
                              uint8_t* Phase, double* Tableau, double* Z, int32_t* Iter,

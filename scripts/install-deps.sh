@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ make)
 if [[ "${1:-}" == "--all" ]]; then
   packages+=(googletest libbenchmark-dev g++-mingw-w64-x86-64-posix wine wine64 pkg-config
-             binutils)
+             binutils libglpk-dev)
 fi
 
 missing=()

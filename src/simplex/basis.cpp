@@ -1,0 +1,61 @@
+#include "simplex/basis.h"
+
+namespace orvane {
+
+void AssembleBasis(int64_t variableCount, int32_t m, const uint8_t* Base, const double* A,
+                   SimplexWork& work) {
+  int32_t p = 0;
+  for (int64_t k = 0; k < variableCount && p < m; ++k) {
+    if (Base[k] == 0) continue;
+    const double* column = A + ColumnStart(k, m);
+    for (int32_t r = 0; r < m; ++r) work.MatB[r][p] = column[r];
+    work.IndexB[p] = static_cast<int32_t>(k);
+    ++p;
+  }
+}
+
+void PrepareIteration(int64_t variableCount, int32_t m, const double* c, const uint8_t* Base,
+                      const double* A, const double* b, SimplexWork& work) {
+  for (int32_t i = 0; i < m; ++i) work.VecB[i] = b[i];
+  AssembleBasis(variableCount, m, Base, A, work);
+  for (int32_t p = 0; p < m; ++p) work.VecCB[p] = c[work.IndexB[p]];
+}
+
+void SolveColumn(const LUdcmp& alu, int64_t j, int32_t m, const double* A, SimplexWork& work) {
+  const double* column = A + ColumnStart(j, m);
+  for (int32_t r = 0; r < m; ++r) work.VecLU[r] = column[r];
+  alu.solve(work.VecLU, work.SolLU);
+}
+
+double PriceColumn(const LUdcmp& alu, int64_t j, int32_t m, const double* c, const double* A,
+                   SimplexWork& work) {
+  SolveColumn(alu, j, m, A, work);
+  double reduced = c[j];
+  for (int32_t t = 0; t < m; ++t) reduced = reduced - work.VecCB[t] * work.SolLU[t];
+  return reduced;
+}
+
+int32_t RatioTest(int32_t m, const double* alpha, const Vector<double>& values) {
+  int32_t leave = -1;
+  double minratio = 0.0;
+  for (int32_t t = 0; t < m; ++t) {
+    if (!(alpha[t] > 0.0)) continue;
+    const double ratio = values[t] / alpha[t];
+    if (leave == -1 || minratio > ratio) {
+      leave = t;
+      minratio = ratio;
+    }
+  }
+  return leave;
+}
+
+bool ChangeBasis(int64_t enter, int32_t m, const double* Tableau, uint8_t* Base,
+                 const SimplexWork& work) {
+  Base[enter] = 1;  // before the ratio test, and not undone when it finds no row
+  const int32_t leave = RatioTest(m, Tableau + ColumnStart(enter, m), work.SolLU);
+  if (leave == -1) return false;
+  Base[work.IndexB[leave]] = 0;
+  return true;
+}
+
+}  // namespace orvane

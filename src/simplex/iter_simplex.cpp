@@ -1,0 +1,41 @@
+#include "lib/ludcmp.h"
+#include "simplex/basis.h"
+#include "simplex/revised_simplex.h"
+
+namespace orvane {
+
+int32_t IterSimplex(const int32_t* n, const int32_t* m, const double* c, uint8_t* Base,
+                    const double* A, const double* b, double* Tableau, double* ReducedCost,
+                    double* SolB, SimplexWork& work) {
+  const int32_t nv = *n;
+  const int32_t mv = *m;
+
+  PrepareIteration(static_cast<int64_t>(nv) + mv, mv, c, Base, A, b, work);
+
+  const LUdcmp alu(work.MatB);
+  if (alu.determinant() == 0.0) return kIterSingular;  // a NaN counts as nonzero
+
+  // Only structural variables are priced: an artificial that has left the
+  // basis never returns.
+  int32_t enter = -1;
+  double best = 0.0;
+  for (int32_t j = 0; j < nv; ++j) {
+    if (Base[j] != 0) continue;
+    const double reduced = PriceColumn(alu, j, mv, c, A, work);
+    ReducedCost[j] = reduced;
+    if (reduced > best) {
+      enter = j;
+      best = reduced;
+    }
+    double* column = Tableau + ColumnStart(j, mv);
+    for (int32_t t = 0; t < mv; ++t) column[t] = work.SolLU[t];
+  }
+
+  alu.solve(work.VecB, work.SolLU);
+  for (int32_t t = 0; t < mv; ++t) SolB[t] = work.SolLU[t];
+  if (enter == -1) return kIterOptimal;
+
+  return ChangeBasis(enter, mv, Tableau, Base, work) ? kIterPivoted : kIterUnbounded;
+}
+
+}  // namespace orvane

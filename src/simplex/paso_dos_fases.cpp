@@ -1,0 +1,69 @@
+#include "simplex/paso_dos_fases.h"
+
+#include "lib/ludcmp.h"
+#include "orvane.h"
+#include "simplex/basis.h"
+#include "simplex/revised_simplex.h"
+
+namespace orvane {
+
+namespace {
+
+// Iter + 1 with the wrap of a 32-bit two's complement counter, free of the
+// undefined signed overflow.
+int32_t NextCount(int32_t count) { return static_cast<int32_t>(static_cast<uint32_t>(count) + 1u); }
+
+}  // namespace
+
+int32_t PasoDosFases(const int32_t* n, const int32_t* m, const double* c, uint8_t* Base,
+                     const double* A, const double* b, uint8_t* Phase, double* Tableau, double* Z,
+                     int32_t* Iter, double* ReducedCost, SimplexWork& work) {
+  const int32_t nv = *n;
+  const int32_t mv = *m;
+  const int64_t variableCount = static_cast<int64_t>(nv) + mv;
+
+  PrepareIteration(variableCount, mv, c, Base, A, b, work);
+
+  const LUdcmp alu(work.MatB);
+  if (alu.determinant() == 0.0) return ORV_ITER_SINGULAR;
+
+  int64_t enter = -1;
+  double best = 0.0;
+  int32_t q = 0;  // basis position of the next basic variable
+  for (int64_t p = 0; p < variableCount; ++p) {
+    double* column = Tableau + ColumnStart(p, mv);
+    if (Base[p] != 0) {
+      ReducedCost[p] = 0.0;
+      for (int32_t t = 0; t < mv; ++t) column[t] = 0.0;
+      column[q] = 1.0;
+      ++q;
+      continue;
+    }
+    const double reduced = PriceColumn(alu, p, mv, c, A, work);
+    ReducedCost[p] = reduced;
+    if (reduced > best && p < nv) {
+      enter = p;
+      best = reduced;
+    }
+    for (int32_t t = 0; t < mv; ++t) column[t] = work.SolLU[t];
+  }
+
+  alu.solve(work.VecB, work.SolLU);
+  double objective = 0.0;
+  for (int32_t t = 0; t < mv; ++t) objective = objective + work.VecCB[t] * work.SolLU[t];
+  *Z = objective;
+
+  if (enter == -1) {
+    if (*Phase != 0) return ORV_ITER_OPTIMAL;
+    if (ArtifEnBase(n, m, Base)) return ORV_ITER_INFEASIBLE;
+    *Iter = NextCount(*Iter);
+    *Phase = 1;
+    return ORV_ITER_PHASE_ONE_DONE;
+  }
+
+  if (!ChangeBasis(enter, mv, Tableau, Base, work)) return ORV_ITER_UNBOUNDED;
+  *Iter = NextCount(*Iter);
+  return ORV_ITER_PIVOTED;
+}
+
+}  // namespace orvane

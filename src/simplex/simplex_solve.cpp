@@ -1,0 +1,90 @@
+#include "simplex/simplex_solve.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "orvane.h"
+#include "simplex/revised_simplex.h"
+
+namespace orvane {
+
+int64_t StageTwoBound(int32_t n, int32_t m, int32_t iterAtStart) {
+  const int64_t cap = std::numeric_limits<int32_t>::max() - static_cast<int64_t>(iterAtStart);
+  if (m < 0 || m > n) return 0;
+  // C(n, m) built up as C(n-k+i, i) for i = 1 .. k, each division exact;
+  // the value multiplied stays below cap (< 2^31) and the factor is at most
+  // n (< 2^31), so the product fits in 64 bits.
+  const int64_t k = std::min<int64_t>(m, static_cast<int64_t>(n) - m);
+  int64_t ways = 1;
+  for (int64_t i = 1; i <= k; ++i) {
+    ways = ways * (n - k + i) / i;
+    if (ways >= cap) return cap;
+  }
+  return std::min(ways, cap);
+}
+
+namespace {
+
+// SolB[m]: the objective over the basic structural variables, which come
+// first in basis order, so the k-th of them has its value in SolB[k].
+void SumObjective(int32_t n, int32_t m, const double* c, const uint8_t* Base, double* SolB) {
+  SolB[m] = 0.0;
+  int32_t k = 0;
+  for (int32_t j = 0; j < n; ++j) {
+    if (Base[j] == 0) continue;
+    SolB[m] = SolB[m] + c[j] * SolB[k];
+    ++k;
+  }
+}
+
+}  // namespace
+
+int32_t ResuelveSimplex(const int32_t* n, const int32_t* m, double* c, uint8_t* Base, double* A,
+                        const double* b, double* Tableau, double* ReducedCost, double* SolB,
+                        int32_t* Iter, SimplexWork& work) {
+  enum class Stage { one, two, finish };
+  Stage stage = Stage::one;
+  try {
+    *Iter = -1;
+    IniciaSimplex(n, m, b, A, c, Base);
+
+    // Iter counts the iterations from 0; during the k-th it holds k-1.
+    auto iterate = [&]() {
+      *Iter = *Iter + 1;
+      return IterSimplex(n, m, c, Base, A, b, Tableau, ReducedCost, SolB, work);
+    };
+    int32_t Codigo = kIterPivoted;
+    bool optimal = false;
+    const int64_t stageOneLast = 3 * static_cast<int64_t>(*m);
+    while (!optimal && *Iter < stageOneLast) {
+      Codigo = iterate();
+      if (Codigo == kIterSingular) return ORV_SIMPLEX_SINGULAR_STAGE1;
+      if (Codigo == kIterUnbounded) return ORV_SIMPLEX_UNBOUNDED;
+      optimal = Codigo == kIterOptimal;
+    }
+
+    if (!optimal) {
+      if (ArtifEnBase(n, m, Base)) return ORV_SIMPLEX_ARTIFICIAL_BASIC;
+      stage = Stage::two;
+      const int64_t bound = StageTwoBound(*n, *m, *Iter);
+      for (int64_t call = 0; !optimal && call < bound; ++call) {
+        Codigo = iterate();
+        if (Codigo == kIterSingular) return ORV_SIMPLEX_SINGULAR_STAGE2;
+        if (Codigo == kIterUnbounded) return ORV_SIMPLEX_UNBOUNDED;
+        optimal = Codigo == kIterOptimal;
+      }
+      if (!optimal) return ORV_SIMPLEX_ITERATION_LIMIT;
+    }
+
+    stage = Stage::finish;
+    SumObjective(*n, *m, c, Base, SolB);
+    return FinSimplex(n, m, Base, A, Tableau, ReducedCost, work) == 0 ? ORV_SIMPLEX_OPTIMAL
+                                                                      : ORV_SIMPLEX_SINGULAR_STAGE1;
+  } catch (int) {
+    // LUdcmp's report for a basis matrix with an all-zero row, already
+    // printed: a singular basis like any other.
+    return stage == Stage::two ? ORV_SIMPLEX_SINGULAR_STAGE2 : ORV_SIMPLEX_SINGULAR_STAGE1;
+  }
+}
+
+}  // namespace orvane

@@ -1,0 +1,54 @@
+// ResuelveSimplex: a whole linear programme by the big-M revised simplex
+// method, as the export Simplex runs it (statuses ORV_SIMPLEX_* of orvane.h).
+//
+// Preconditions: 0 <= n <= 10000 and m >= 0, work sized m, and the arrays of
+// revised_simplex.h with the artificial columns of A holding 0. On entry the
+// content of Base, Tableau, ReducedCost, SolB and Iter is ignored.
+//
+// 1. Iter = -1; IniciaSimplex.
+// 2. Stage one: while Iter < 3m, Iter += 1 and IterSimplex. Optimal: the
+//    finish; singular basis: 1; unbounded: 2; a change of basis: go on. So
+//    stage one makes at most 3m+1 iterations.
+// 3. After 3m+1 changes: an artificial still basic (ArtifEnBase) gives 3.
+// 4. Stage two: Iter += 1 and IterSimplex, at most StageTwoBound(n, m, Iter)
+//    times. Optimal: the finish; singular: 4; unbounded: 2; bound reached: 5.
+// 5. Finish: SolB[m] = sum of c[j] * (value of j) over the basic structural
+//    variables j in ascending order (artificial ones add nothing), then
+//    FinSimplex: 0, or 1 for a singular basis matrix.
+// The report "Singular matrix in LUdcmp" (a basis matrix with an all-zero
+// row) is printed by LUdcmp and becomes 1 in stage one and the finish, 4 in
+// stage two, with the arrays as the failing iteration left them (unchanged
+// by it; in the finish the zero reduced costs are written). An allocation
+// failure (std::bad_alloc) passes to the caller.
+//
+// Iter at return: the number of changes of basis, except at 3 and 5 where it
+// is one less (the last iteration changed the basis without a new count).
+#ifndef ORVANE_SIMPLEX_SIMPLEX_SOLVE_H
+#define ORVANE_SIMPLEX_SIMPLEX_SOLVE_H
+
+#include <cstdint>
+
+#include "simplex/simplex_work.h"
+
+namespace orvane {
+
+int32_t ResuelveSimplex(const int32_t* n, const int32_t* m, double* c, uint8_t* Base, double* A,
+                        const double* b, double* Tableau, double* ReducedCost, double* SolB,
+                        int32_t* Iter, SimplexWork& work);
+
+// Iterations allowed to stage two when Iter holds iterAtStart as it begins:
+// the binomial coefficient C(n, m), capped at INT32_MAX - iterAtStart so that
+// Iter stays a 32-bit count.
+//
+// Why C(n, m): stage two starts with no artificial variable basic, and none
+// ever returns, so every basis it meets is a choice of m of the n structural
+// columns. The next basis depends on nothing but the current one, so a stage
+// two that meets one basis twice goes round for ever; one that does not can
+// make at most C(n, m) - 1 changes before its last iteration. Reaching the
+// bound therefore means cycling, unless the cap applies, that is for a solve
+// needing more than about two thousand million iterations.
+int64_t StageTwoBound(int32_t n, int32_t m, int32_t iterAtStart);
+
+}  // namespace orvane
+
+#endif

@@ -1,0 +1,41 @@
+// SimplexWork: the working objects of one simplex iteration, sized by the
+// number of constraints m.
+//
+// One set serves every iteration of a solve: an export obtains it before it
+// writes any output, so running out of storage for them leaves the host's
+// arrays as they were. Every iteration fills each object before reading it;
+// nothing carries over from one iteration to the next.
+//
+//   MatB   m x m  basis matrix: column p is the column in A of the basic
+//                 variable at position p
+//   IndexB m      variable index of the basic variable at each position
+//   VecCB  m      cost of the basic variable at each position
+//   VecB   m      copy of b
+//   VecLU  m      right-hand side handed to solve (a column of A)
+//   SolLU  m      result of solve
+//
+// m = 0 is allowed: every object is then empty.
+#ifndef ORVANE_SIMPLEX_SIMPLEX_WORK_H
+#define ORVANE_SIMPLEX_SIMPLEX_WORK_H
+
+#include <cstdint>
+
+#include "lib/matrix.h"
+#include "lib/vector.h"
+
+namespace orvane {
+
+struct SimplexWork {
+  explicit SimplexWork(int32_t m) : MatB(m, m), IndexB(m), VecCB(m), VecB(m), VecLU(m), SolLU(m) {}
+
+  Matrix<double> MatB;
+  Vector<int32_t> IndexB;
+  Vector<double> VecCB;
+  Vector<double> VecB;
+  Vector<double> VecLU;
+  Vector<double> SolLU;
+};
+
+}  // namespace orvane
+
+#endif
