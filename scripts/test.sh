@@ -12,16 +12,21 @@ scripts/install-deps.sh --all
 
 step() { printf '\n==== %s ====\n' "$*"; }
 
+# Every CTest run is logged, so that the totals can be given at the end.
+summary=build/ctest-summary.log
+mkdir -p build && : > "$summary"
+run_ctest() { ctest "$@" --output-on-failure 2>&1 | tee -a "$summary"; }
+
 step "native build and tests"
 cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_BENCHMARKS=ON
 cmake --build build/native -j "$jobs"
-ctest --test-dir build/native --output-on-failure -j "$jobs"
+run_ctest --test-dir build/native -j "$jobs"
 
 step "sanitizer build and tests"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+  run_ctest --test-dir build/sanitize -j "$jobs"
 
 step "Windows build (MinGW-w64) and tests under Wine"
 cmake -S . -B build/mingw -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -29,11 +34,17 @@ cmake -S . -B build/mingw -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build build/mingw -j "$jobs"
 export WINEPREFIX="$root/build/mingw/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wineboot --init >/dev/null 2>&1 || true
-ctest --test-dir build/mingw --output-on-failure -j "$jobs"
+run_ctest --test-dir build/mingw -j "$jobs"
 
 step "install and consumer project"
 rm -rf build/install
 cmake --install build/native --prefix "$root/build/install"
 cmake -S tests/consumer -B build/consumer -G Ninja -DCMAKE_PREFIX_PATH="$root/build/install"
 cmake --build build/consumer
-ctest --test-dir build/consumer --output-on-failure
+run_ctest --test-dir build/consumer
+
+step "all builds"
+awk '/tests passed, [0-9]+ tests failed out of/ {
+       total += $NF; failed += $4
+     }
+     END { printf "total: %d passed, %d failed\n", total - failed, failed }' "$summary"
