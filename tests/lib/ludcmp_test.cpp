@@ -263,7 +263,10 @@ TEST(LUdcmp, MatchesThePlainReferenceBitForBit) {
 TEST(LUdcmp, ReferenceSolvesWellConditionedSystems) {
   // The reference itself, checked by residual on diagonally dominant systems,
   // so that agreeing with it means something.
-  std::mt19937_64 rng(lutest::TestSeed(7));
+  const uint64_t seed = lutest::TestSeed(7);
+  std::printf("LUdcmp residual check: seed %llu (set ORVANE_TEST_SEED to replay)\n",
+              static_cast<unsigned long long>(seed));
+  std::mt19937_64 rng(seed);
   std::uniform_real_distribution<double> real(-1.0, 1.0);
   for (int n : {3, 17, 50}) {
     std::vector<double> a(n * n), b(n);
