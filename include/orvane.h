@@ -243,8 +243,9 @@ ORV_API void CoCr(const int32_t* n, const double* DueDate, const double* ProcTim
 /* Ordinal 2. Weighted-tardiness dispatch heuristic, numbered from 0.
  *   n in; ProcTime, DueDate, Weight in (n reals each);
  *   Sequence in/out: a starting arrangement of 0..n-1 (it settles ties),
- *   rewritten with the sequence built. Left as given if it holds a job number
- *   outside 0..n-1 or if working storage cannot be obtained. */
+ *   rewritten with the sequence built. Left as given when n <= 1, when it
+ *   holds a job number outside 0..n-1, or when working storage cannot be
+ *   obtained. */
 ORV_API void CoSoHo(const int32_t* n, const double* ProcTime, const double* DueDate,
                     const double* Weight, int32_t* Sequence);
 
