@@ -15,5 +15,6 @@ int main(void) {
   demo_lu();
   demo_simplex();
   demo_sequencing();
+  printf("Done.\n");
   return 0;
 }
