@@ -76,19 +76,16 @@ static void fingerprint_graphs(void) {
     value[j] = draw(100);
   }
 
-  memset(permanent, 0, sizeof permanent);
-  ok = Dijkstra(&n, &source, value, head, first, &count, permanent, label, pred);
-  begin();
-  mix(&ok, sizeof ok), mix(&count, sizeof count), mix(permanent, sizeof permanent);
-  mix(label, sizeof label), mix(pred, sizeof pred);
-  report("Dijkstra", "result, nodes finished:", ok, count);
-
-  memset(permanent, 0, sizeof permanent);
-  ok = Prim(&n, &source, value, head, first, &count, permanent, label, pred);
-  begin();
-  mix(&ok, sizeof ok), mix(&count, sizeof count), mix(permanent, sizeof permanent);
-  mix(label, sizeof label), mix(pred, sizeof pred);
-  report("Prim", "result, nodes in tree:", ok, count);
+  /* Dijkstra and Prim take the same arguments: run both the same way. */
+  for (i = 0; i < 2; ++i) {
+    memset(permanent, 0, sizeof permanent);
+    ok = (i == 0 ? Dijkstra : Prim)(&n, &source, value, head, first, &count, permanent, label,
+                                   pred);
+    begin();
+    mix(&ok, sizeof ok), mix(&count, sizeof count), mix(permanent, sizeof permanent);
+    mix(label, sizeof label), mix(pred, sizeof pred);
+    report(i == 0 ? "Dijkstra" : "Prim", "result, nodes finished:", ok, count);
+  }
 
   result = FordFulkerson(&n, value, flow, head, first, &source, &sink);
   begin();
