@@ -1,0 +1,105 @@
+#include "util/thread_team.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <system_error>
+
+namespace orvane {
+
+int32_t threadLimit() {
+  const unsigned hardware = std::thread::hardware_concurrency();
+  int64_t threads = hardware == 0 ? 1 : hardware;
+  // Read at every call: a host may change the variable between calls.
+  if (const char* text = std::getenv("ORVANE_NUM_THREADS")) {
+    char* end = nullptr;
+    const long cap = std::strtol(text, &end, 10);
+    if (end != text && *end == '\0' && cap >= 1) threads = std::min<int64_t>(threads, cap);
+  }
+  return static_cast<int32_t>(std::max<int64_t>(1, std::min<int64_t>(threads, 1024)));
+}
+
+ThreadTeam::ThreadTeam(int32_t threads) : limit(std::max(1, threads)) {}
+
+ThreadTeam::~ThreadTeam() {
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    stopping = true;
+  }
+  wake.notify_all();
+  for (std::thread& worker : workers) worker.join();
+}
+
+void ThreadTeam::startWorkers(int32_t wanted) {
+  while (static_cast<int32_t>(workers.size()) < wanted) {
+    // A new worker waits for the next run, not the one already finished.
+    const uint64_t current = generation;
+    try {
+      workers.emplace_back([this, current] { workerLoop(current); });
+    } catch (const std::system_error&) {
+      return;  // the members already there (and the caller) do the work
+    }
+  }
+}
+
+void ThreadTeam::runTasks() {
+  for (;;) {
+    if (failed.load(std::memory_order_relaxed)) return;
+    const int32_t t = nextTask.fetch_add(1, std::memory_order_relaxed);
+    if (t >= runTasksTotal) return;
+    try {
+      (*runBody)(t);
+    } catch (...) {
+      std::lock_guard<std::mutex> guard(lock);
+      if (!firstError) firstError = std::current_exception();
+      failed.store(true, std::memory_order_relaxed);
+    }
+  }
+}
+
+void ThreadTeam::workerLoop(uint64_t seen) {
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> guard(lock);
+      wake.wait(guard, [&] { return stopping || generation != seen; });
+      if (stopping) return;
+      seen = generation;
+    }
+    runTasks();
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      --busyWorkers;
+    }
+    done.notify_one();
+  }
+}
+
+void ThreadTeam::forEach(int32_t tasks, const std::function<void(int32_t)>& body) {
+  if (tasks <= 0) return;
+  const int32_t members = std::min(tasks, limit);
+  if (members <= 1) {
+    for (int32_t t = 0; t < tasks; ++t) body(t);
+    return;
+  }
+  startWorkers(members - 1);
+
+  runBody = &body;
+  runTasksTotal = tasks;
+  nextTask.store(0, std::memory_order_relaxed);
+  failed.store(false, std::memory_order_relaxed);
+  firstError = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    busyWorkers = static_cast<int32_t>(workers.size());
+    ++generation;
+  }
+  wake.notify_all();
+  runTasks();
+  {
+    std::unique_lock<std::mutex> guard(lock);
+    done.wait(guard, [&] { return busyWorkers == 0; });
+  }
+  runBody = nullptr;
+  if (firstError) std::rethrow_exception(firstError);
+}
+
+}  // namespace orvane

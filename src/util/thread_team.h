@@ -1,0 +1,79 @@
+// ThreadTeam: the worker threads of one export call.
+//
+// A host may unload the library as soon as an export returns, so no thread
+// may outlive the call that started it. A team is therefore an object of the
+// call: its workers start on the first parallel run that needs them, wait
+// between runs, and are joined by the destructor. The calling thread always
+// takes part, so a team of one (or work too small to share) runs entirely on
+// the caller's thread and starts nothing.
+//
+// forEach(tasks, body) calls body(t) once for every t in [0, tasks), handing
+// tasks out in ascending order to whichever member is free. Which thread runs
+// a task, and when, is not fixed, so bodies must write disjoint data; any
+// result that depends only on the task's own inputs is then the same at every
+// team size.
+//
+// The size is threadLimit() unless the caller asks for fewer: the machine's
+// hardware threads, capped by the environment variable ORVANE_NUM_THREADS
+// (a whole number of 1 or more; anything else is ignored).
+#ifndef ORVANE_UTIL_THREAD_TEAM_H
+#define ORVANE_UTIL_THREAD_TEAM_H
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace orvane {
+
+// Threads a parallel kernel may use, the calling thread included: at least 1.
+int32_t threadLimit();
+
+class ThreadTeam {
+ public:
+  // A team of at most `threads` members, the caller included (values below 1
+  // count as 1). Nothing is started here.
+  explicit ThreadTeam(int32_t threads = threadLimit());
+  ~ThreadTeam();
+  ThreadTeam(const ThreadTeam&) = delete;
+  ThreadTeam& operator=(const ThreadTeam&) = delete;
+
+  // Members the team may use, the caller included.
+  int32_t size() const { return limit; }
+
+  // Runs body(t) for t = 0 .. tasks-1 and returns when all have finished.
+  // Uses at most min(tasks, size()) members. If a body throws, the remaining
+  // tasks are skipped and the first exception is rethrown here, after every
+  // member has stopped touching the work.
+  void forEach(int32_t tasks, const std::function<void(int32_t)>& body);
+
+ private:
+  void startWorkers(int32_t wanted);
+  void workerLoop(uint64_t seen);
+  void runTasks();
+
+  int32_t limit;
+  std::vector<std::thread> workers;
+
+  std::mutex lock;
+  std::condition_variable wake;  // workers wait for a new run (or the end)
+  std::condition_variable done;  // the caller waits for the workers to leave a run
+  uint64_t generation = 0;       // counts runs, so a worker joins each run once
+  int32_t busyWorkers = 0;
+  bool stopping = false;
+
+  // The current run.
+  const std::function<void(int32_t)>* runBody = nullptr;
+  int32_t runTasksTotal = 0;
+  std::atomic<int32_t> nextTask{0};
+  std::atomic<bool> failed{false};
+  std::exception_ptr firstError;
+};
+
+}  // namespace orvane
+
+#endif

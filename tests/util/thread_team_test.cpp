@@ -1,0 +1,84 @@
+#include "util/thread_team.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+// Every task runs exactly once, at every team size, over several runs of one
+// team (the workers wait between runs and must join each run once).
+TEST(ThreadTeam, RunsEveryTaskOnceAtEverySize) {
+  for (int32_t size : {1, 2, 3, 8}) {
+    ThreadTeam team(size);
+    for (int32_t tasks : {0, 1, 2, 7, 100}) {
+      std::vector<std::atomic<int>> runs(tasks > 0 ? tasks : 1);
+      team.forEach(tasks, [&](int32_t t) { runs[t].fetch_add(1); });
+      for (int32_t t = 0; t < tasks; ++t) {
+        EXPECT_EQ(runs[t].load(), 1) << "size " << size << ", tasks " << tasks << ", task " << t;
+      }
+    }
+  }
+}
+
+TEST(ThreadTeam, SmallWorkStaysOnTheCallingThread) {
+  ThreadTeam team(1);
+  const std::thread::id caller = std::this_thread::get_id();
+  std::vector<std::thread::id> ran(5);
+  team.forEach(5, [&](int32_t t) { ran[t] = std::this_thread::get_id(); });
+  for (const std::thread::id& id : ran) EXPECT_EQ(id, caller);
+}
+
+// The first exception reaches the caller once every member has left the run,
+// and the team stays usable.
+TEST(ThreadTeam, RethrowsAfterTheRunAndStaysUsable) {
+  ThreadTeam team(4);
+  EXPECT_THROW(team.forEach(64,
+                            [](int32_t t) {
+                              if (t == 10) throw std::runtime_error("task 10");
+                            }),
+               std::runtime_error);
+  std::atomic<int> total{0};
+  team.forEach(64, [&](int32_t t) { total += t; });
+  EXPECT_EQ(total.load(), 63 * 64 / 2);
+}
+
+void setThreadVariable(const char* value) {
+#ifdef _WIN32
+  _putenv_s("ORVANE_NUM_THREADS", value == nullptr ? "" : value);
+#else
+  if (value == nullptr) {
+    unsetenv("ORVANE_NUM_THREADS");
+  } else {
+    setenv("ORVANE_NUM_THREADS", value, 1);
+  }
+#endif
+}
+
+TEST(ThreadLimit, TheVariableCapsTheMachinesThreads) {
+  const int32_t machine = (setThreadVariable(nullptr), threadLimit());
+  EXPECT_GE(machine, 1);
+  struct Case {
+    const char* value;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"1", 1},       {"100000", machine}, {"0", machine},  {"-3", machine},
+      {"2x", machine}, {"", machine},      {"abc", machine},
+  };
+  for (const Case& c : cases) {
+    setThreadVariable(c.value);
+    EXPECT_EQ(threadLimit(), c.expected) << "ORVANE_NUM_THREADS=\"" << c.value << "\"";
+  }
+  setThreadVariable("2");
+  EXPECT_EQ(threadLimit(), machine < 2 ? machine : 2);
+  setThreadVariable(nullptr);
+}
+
+}  // namespace
+}  // namespace orvane
