@@ -120,8 +120,9 @@ ORV_API double TriaMT(const double* a, const double* b, const double* c);
  *   ArcHead        in   one head (0..n-1) per arc: FirstArc[n] entries
  *   FirstArc       in   n + 1 offsets, >= 0 and non-decreasing
  *   PermanentCount out  number of nodes finished, the source included
- *   Permanent      in/out n flags; read as given (a flagged node is never
- *                       selected), only ever set to 1, never cleared
+ *   Permanent      in/out n flags; read as given (a flagged node other than
+ *                       the source is never selected; the source always is),
+ *                       only ever set to 1, never cleared
  *   Label          out  n path lengths (32-bit sums wrap)
  *   Pred           out  n predecessors; the source's is itself
  * Returns 1, or 0 with nothing written when a check above fails. */
@@ -191,13 +192,16 @@ ORV_API double LESolve(const int32_t* n, const double* A, const double* b, doubl
  *   n           in      structural variables, 0..10000 (else 6)
  *   m           in      constraints, >= 0 (else 6)
  *   c           in/out  n + m costs; entries n..n+m-1 are set to -M
- *   Base        out     n + m + 1 basis flags (1 basic); Base[n+m] = 255
+ *   Base        out     n + m + 1 bytes: n + m basis flags (1 basic), then
+ *                       Base[n+m] = 255, an end mark nothing reads
  *   A           in/out  m * (n + m), artificial columns 0 on entry; their
  *                       diagonal is set to +-1 (the sign of b[i])
  *   b           in      m right-hand sides, any sign
  *   Tableau     out     m * (n + m), the columns of B^-1 A
  *   ReducedCost out     n + m reduced costs
- *   SolB        out     m basic values in basis order, then the objective
+ *   SolB        out     m basic values in basis order, then the objective;
+ *                       SolB[m] is written only at the finish (status 0, or
+ *                       1 or 7 met there)
  *   Iter        out     changes of basis made (one less at status 3 and 5)
  * Returns an ORV_SIMPLEX_* status (0..7, see above). On 6 nothing is written;
  * on 7 nothing is written if the storage runs out before the first
@@ -214,7 +218,7 @@ ORV_API int32_t Simplex(const int32_t* n, const int32_t* m, double* c, uint8_t* 
  *   n, m        in      structural variables and constraints, >= 0,
  *                       n + m <= INT32_MAX (else 6)
  *   c           in      n + m costs of the current phase
- *   Base        in/out  n + m flags, exactly m of them nonzero (else 6)
+ *   Base        in/out  n + m flags (no end mark), exactly m nonzero (else 6)
  *   A           in      m * (n + m), artificial columns included
  *   b           in      m right-hand sides
  *   Phase       in/out  0 in phase one, nonzero in phase two; set to 1 on 3
