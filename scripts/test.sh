@@ -119,7 +119,10 @@ step_mingw() {
 }
 
 step_consumer() {
-  local prefix="$root/build/install" libdir=lib/x86_64-linux-gnu
+  local prefix="$root/build/install" libdir
+  # The library directory build/native was configured with (step_native:
+  # lib/x86_64-linux-gnu).
+  libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' build/native/CMakeCache.txt 2>/dev/null)
   rm -rf "$prefix" build/consumer
   if ! cmake --install build/native --prefix "$prefix"; then
     fail "installing build/native"
