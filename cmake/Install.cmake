@@ -19,6 +19,25 @@ install(FILES ${PROJECT_BINARY_DIR}/OrvaneConfig.cmake
               ${PROJECT_BINARY_DIR}/OrvaneConfigVersion.cmake
         DESTINATION ${ORVANE_CMAKE_DIR})
 
+# The pkg-config file finds the prefix from its own place (pcfiledir), so that
+# the installed tree may be moved and `cmake --install --prefix` needs no
+# reconfiguration: it climbs one level per component of the library directory
+# (two for lib/pkgconfig, three for a multiarch lib/x86_64-linux-gnu/pkgconfig).
+# An absolute library or include directory is written as it is.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(ORVANE_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+  set(ORVANE_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
+else()
+  file(RELATIVE_PATH pc_to_prefix "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
+  string(REGEX REPLACE "/$" "" pc_to_prefix "${pc_to_prefix}")
+  set(ORVANE_PC_PREFIX "\${pcfiledir}/${pc_to_prefix}")
+  set(ORVANE_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
+endif()
+if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+  set(ORVANE_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
+else()
+  set(ORVANE_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/orvane.pc.in
                ${PROJECT_BINARY_DIR}/orvane.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/orvane.pc

@@ -31,6 +31,13 @@
 
 #include <stdint.h>
 
+/* Version of the interface this header describes. CMake's project version
+ * is read from these lines, so the two cannot disagree. */
+#define ORVANE_VERSION_MAJOR 1
+#define ORVANE_VERSION_MINOR 0
+#define ORVANE_VERSION_PATCH 0
+#define ORVANE_VERSION_STRING "1.0.0"
+
 #if defined(_WIN32)
 #if defined(ORVANE_BUILDING_LIBRARY)
 #define ORV_API __declspec(dllexport)
@@ -48,33 +55,35 @@ extern "C" {
 /* One-byte truth value returned by Dijkstra, Prim, EstSec, atrad, IniciaMT. */
 typedef uint8_t orv_bool;
 
+/* The result codes are macros, so that C hosts can use them as case labels. */
+
 /* ---- Results of FordFulkerson ------------------------------------------ */
 /* Refused call: n outside 1..300, source or sink outside 0..n-1, source
  * equal to sink, offsets negative or decreasing, a head outside 0..n-1. */
-static const int32_t ORV_FLOW_REFUSED = -1;
+#define ORV_FLOW_REFUSED (-1)
 /* Working storage (the n x n residual matrix) could not be obtained. */
-static const int32_t ORV_FLOW_NO_STORAGE = -2;
+#define ORV_FLOW_NO_STORAGE (-2)
 
 /* ---- Status codes of Simplex -------------------------------------------- */
-static const int32_t ORV_SIMPLEX_OPTIMAL = 0;         /* outputs complete */
-static const int32_t ORV_SIMPLEX_SINGULAR_STAGE1 = 1; /* singular basis, stage one or finish */
-static const int32_t ORV_SIMPLEX_UNBOUNDED = 2;
-static const int32_t ORV_SIMPLEX_ARTIFICIAL_BASIC = 3; /* artificial basic after stage one */
-static const int32_t ORV_SIMPLEX_SINGULAR_STAGE2 = 4;
-static const int32_t ORV_SIMPLEX_ITERATION_LIMIT = 5; /* stage two hit its bound: cycling */
-static const int32_t ORV_SIMPLEX_REFUSED = 6;         /* n outside 0..10000 or m < 0 */
-static const int32_t ORV_SIMPLEX_NO_STORAGE = 7;
+#define ORV_SIMPLEX_OPTIMAL 0           /* outputs complete */
+#define ORV_SIMPLEX_SINGULAR_STAGE1 1   /* singular basis, stage one or finish */
+#define ORV_SIMPLEX_UNBOUNDED 2
+#define ORV_SIMPLEX_ARTIFICIAL_BASIC 3  /* artificial basic after stage one */
+#define ORV_SIMPLEX_SINGULAR_STAGE2 4
+#define ORV_SIMPLEX_ITERATION_LIMIT 5   /* stage two hit its bound: cycling */
+#define ORV_SIMPLEX_REFUSED 6           /* n outside 0..10000 or m < 0 */
+#define ORV_SIMPLEX_NO_STORAGE 7
 
 /* ---- Codes of IterSimplex2 ---------------------------------------------- */
-static const int32_t ORV_ITER_OPTIMAL = 0;         /* phase two, nothing can enter */
-static const int32_t ORV_ITER_SINGULAR = 1;        /* singular basis, nothing written */
-static const int32_t ORV_ITER_INFEASIBLE = 2;      /* phase one ended, artificial basic */
-static const int32_t ORV_ITER_PHASE_ONE_DONE = 3;  /* Phase set to 1, Iter raised */
-static const int32_t ORV_ITER_UNBOUNDED = 4;
-static const int32_t ORV_ITER_PIVOTED = 5;         /* basis changed, Iter raised */
-static const int32_t ORV_ITER_REFUSED = 6;         /* n or m < 0, n + m > INT32_MAX, or
-                                                      Base without exactly m flags */
-static const int32_t ORV_ITER_NO_STORAGE = 7;
+#define ORV_ITER_OPTIMAL 0         /* phase two, nothing can enter */
+#define ORV_ITER_SINGULAR 1        /* singular basis, nothing written */
+#define ORV_ITER_INFEASIBLE 2      /* phase one ended, artificial basic */
+#define ORV_ITER_PHASE_ONE_DONE 3  /* Phase set to 1, Iter raised */
+#define ORV_ITER_UNBOUNDED 4
+#define ORV_ITER_PIVOTED 5         /* basis changed, Iter raised */
+#define ORV_ITER_REFUSED 6         /* n or m < 0, n + m > INT32_MAX, or
+                                      Base without exactly m flags */
+#define ORV_ITER_NO_STORAGE 7
 
 /* ======================================================================== */
 /* Random numbers: one Mersenne Twister (MT19937, default seed 5489) shared  */
@@ -107,12 +116,13 @@ ORV_API double TriaMT(const double* a, const double* b, const double* c);
  * lowest node number, equal lengths keep the first predecessor).
  *   NodeCount      in   n, 1..300
  *   Source         in   start node, 0..n-1
- *   ArcWeight      in   one weight (>= 0) per arc
- *   ArcHead        in   one head (0..n-1) per arc
+ *   ArcWeight      in   one weight (>= 0) per arc: FirstArc[n] entries
+ *   ArcHead        in   one head (0..n-1) per arc: FirstArc[n] entries
  *   FirstArc       in   n + 1 offsets, >= 0 and non-decreasing
  *   PermanentCount out  number of nodes finished, the source included
- *   Permanent      in/out n flags; read as given (a flagged node is never
- *                       selected), only ever set to 1, never cleared
+ *   Permanent      in/out n flags; read as given (a flagged node other than
+ *                       the source is never selected; the source always is),
+ *                       only ever set to 1, never cleared
  *   Label          out  n path lengths (32-bit sums wrap)
  *   Pred           out  n predecessors; the source's is itself
  * Returns 1, or 0 with nothing written when a check above fails. */
@@ -134,12 +144,12 @@ ORV_API orv_bool Prim(const int32_t* NodeCount, const int32_t* Source,
 /* Ordinal 5. Maximum flow from *Source to *Sink by breadth-first augmenting
  * paths. Note the argument order differs from Dijkstra's.
  *   NodeCount    in   n, 1..300
- *   ArcCapacity  in   one capacity (>= 0) per arc
- *   ArcFlow      out  one flow per arc, 0 <= flow <= capacity; parallel arcs
+ *   ArcCapacity  in   one capacity (>= 0) per arc: FirstArc[n] entries
+ *   ArcFlow      out  FirstArc[n] flows, 0 <= flow <= capacity; parallel arcs
  *                     share their flow in arc order, each up to its capacity;
  *                     of opposite arcs only the one in the net direction
  *                     carries flow; loops carry 0
- *   ArcHead      in   one head (0..n-1) per arc
+ *   ArcHead      in   one head (0..n-1) per arc: FirstArc[n] entries
  *   FirstArc     in   n + 1 offsets, >= 0 and non-decreasing
  *   Source, Sink in   distinct nodes in 0..n-1
  * Returns the flow value (>= 0), ORV_FLOW_REFUSED (-1) or
@@ -182,13 +192,16 @@ ORV_API double LESolve(const int32_t* n, const double* A, const double* b, doubl
  *   n           in      structural variables, 0..10000 (else 6)
  *   m           in      constraints, >= 0 (else 6)
  *   c           in/out  n + m costs; entries n..n+m-1 are set to -M
- *   Base        out     n + m + 1 basis flags (1 basic); Base[n+m] = 255
+ *   Base        out     n + m + 1 bytes: n + m basis flags (1 basic), then
+ *                       Base[n+m] = 255, an end mark nothing reads
  *   A           in/out  m * (n + m), artificial columns 0 on entry; their
  *                       diagonal is set to +-1 (the sign of b[i])
  *   b           in      m right-hand sides, any sign
  *   Tableau     out     m * (n + m), the columns of B^-1 A
  *   ReducedCost out     n + m reduced costs
- *   SolB        out     m basic values in basis order, then the objective
+ *   SolB        out     m basic values in basis order, then the objective;
+ *                       SolB[m] is written only at the finish (status 0, or
+ *                       1 or 7 met there)
  *   Iter        out     changes of basis made (one less at status 3 and 5)
  * Returns an ORV_SIMPLEX_* status (0..7, see above). On 6 nothing is written;
  * on 7 nothing is written if the storage runs out before the first
@@ -205,7 +218,7 @@ ORV_API int32_t Simplex(const int32_t* n, const int32_t* m, double* c, uint8_t* 
  *   n, m        in      structural variables and constraints, >= 0,
  *                       n + m <= INT32_MAX (else 6)
  *   c           in      n + m costs of the current phase
- *   Base        in/out  n + m flags, exactly m of them nonzero (else 6)
+ *   Base        in/out  n + m flags (no end mark), exactly m nonzero (else 6)
  *   A           in      m * (n + m), artificial columns included
  *   b           in      m right-hand sides
  *   Phase       in/out  0 in phase one, nonzero in phase two; set to 1 on 3
@@ -227,32 +240,47 @@ ORV_API int32_t IterSimplex2(const int32_t* n, const int32_t* m, const double* c
 /* export and are stated with each.                                          */
 /* ======================================================================== */
 
-/* Ordinal 15. Sorts values[low..high] ascending and makes every exchange on
- * companion[] too. Indices count from the addressed element; nothing outside
- * the stretch is touched; low > high does nothing. */
+/* Ordinal 15. Quicksort of a stretch of reals that repeats every exchange on
+ * a companion array (fill it with 0, 1, 2, ... to learn where each value
+ * came from). Not stable; the arrangement of equal values is fixed.
+ *   values     in/out  reals; values[low..high] sorted ascending
+ *   low        in      first index of the stretch, counted from values[0]
+ *   high       in      last index of the stretch (included)
+ *   companion  in/out  integers; companion[low..high] exchanged with values
+ * Nothing outside the stretch is read or written; low >= high does nothing.
+ * Cannot fail. */
 ORV_API void sortdll(double* values, const int32_t* low, const int32_t* high,
                      int32_t* companion);
 
-/* Ordinal 1. Critical-ratio sequence, numbered from 0.
- *   n in; DueDate, ProcTime in (n reals each); Sequence out (n job numbers).
- * Equal ratios go to the job standing first in the working sequence.
- * n <= 0 writes nothing. */
+/* Ordinal 1. Critical-ratio sequence, jobs numbered from 0: at each position
+ * the job with the smallest (due date - t) / processing time goes next, t
+ * being the time so far; equal ratios go to the job standing first in the
+ * working sequence.
+ *   n         in   job count; n <= 0 writes nothing
+ *   DueDate   in   n due dates, by job number
+ *   ProcTime  in   n processing times, by job number
+ *   Sequence  out  n job numbers (0..n-1) in processing order
+ * Cannot fail. */
 ORV_API void CoCr(const int32_t* n, const double* DueDate, const double* ProcTime,
                   int32_t* Sequence);
 
-/* Ordinal 2. Weighted-tardiness dispatch heuristic, numbered from 0.
- *   n in; ProcTime, DueDate, Weight in (n reals each);
- *   Sequence in/out: a starting arrangement of 0..n-1 (it settles ties),
- *   rewritten with the sequence built. Left as given when n <= 1, when it
- *   holds a job number outside 0..n-1, or when working storage cannot be
- *   obtained. */
+/* Ordinal 2. Weighted-tardiness dispatch heuristic, jobs numbered from 0.
+ *   n         in      job count
+ *   ProcTime  in      n processing times, by job number
+ *   DueDate   in      n due dates, by job number
+ *   Weight    in      n weights, by job number
+ *   Sequence  in/out  n job numbers: a starting arrangement of 0..n-1 (it
+ *                     settles ties), rewritten with the sequence built
+ * Sequence is left as given when n <= 1, when it holds a job number outside
+ * 0..n-1, or when working storage cannot be obtained. */
 ORV_API void CoSoHo(const int32_t* n, const double* ProcTime, const double* DueDate,
                     const double* Weight, int32_t* Sequence);
 
-/* Ordinal 4. Statistics of a sequence.
+/* Ordinal 4. Statistics of a sequence, jobs numbered from 0.
  *   JobData  in   n + 1 integers: n (1..300), then the job numbers (0..n-1)
  *                 in processing order
- *   Times    in   3n reals: due dates, an unused block, processing times
+ *   Times    in   3n reals: due dates by job, a block of n that is not read,
+ *                 processing times by job
  *   Out      out  3n + 7 reals: lateness, tardiness and completion time by
  *                 position, then mean lateness, mean tardiness, largest
  *                 tardiness, mean completion time, total tardiness, total
@@ -262,12 +290,57 @@ ORV_API void CoSoHo(const int32_t* n, const double* ProcTime, const double* DueD
 ORV_API orv_bool EstSec(const int32_t* JobData, const double* Times, double* Out);
 
 /* Ordinal 14. Weighted-tardiness sequence by a backward rule and pairwise
- * interchange, numbered from 1: element 0 of every array is not used.
- *   n in (0..50); DueDate, ProcTime, Weight in (n + 1 reals each);
- *   Sequence out (n + 1 integers, jobs 1..n at positions 1..n).
+ * interchange, jobs and positions numbered from 1: element 0 of every array
+ * is neither read nor written.
+ *   n         in   job count, 0..50
+ *   DueDate   in   n + 1 reals, due dates of jobs 1..n
+ *   ProcTime  in   n + 1 reals, processing times of jobs 1..n
+ *   Weight    in   n + 1 reals, weights of jobs 1..n
+ *   Sequence  out  n + 1 integers: jobs 1..n at positions 1..n (n = 0
+ *                  writes nothing)
  * Returns 1, or 0 with nothing written (n outside 0..50 or no storage). */
 ORV_API orv_bool atrad(const int32_t* n, const double* DueDate, const double* ProcTime,
                        const double* Weight, int32_t* Sequence);
+
+/* ======================================================================== */
+/* Function-pointer types, for hosts that load the library at run time      */
+/* (dlopen/dlsym, LoadLibrary/GetProcAddress) instead of linking it.         */
+/* ======================================================================== */
+
+typedef orv_bool (*orv_IniciaMT_fn)(void);
+typedef double (*orv_RanMT_fn)(void);
+typedef double (*orv_UnifMT_fn)(const double* a, const double* b);
+typedef double (*orv_TriaMT_fn)(const double* a, const double* b, const double* c);
+typedef orv_bool (*orv_Dijkstra_fn)(const int32_t* NodeCount, const int32_t* Source,
+                                    const int32_t* ArcWeight, const int32_t* ArcHead,
+                                    const int32_t* FirstArc, int32_t* PermanentCount,
+                                    uint8_t* Permanent, int32_t* Label, int32_t* Pred);
+typedef orv_bool (*orv_Prim_fn)(const int32_t* NodeCount, const int32_t* Source,
+                                const int32_t* ArcWeight, const int32_t* ArcHead,
+                                const int32_t* FirstArc, int32_t* PermanentCount,
+                                uint8_t* Permanent, int32_t* Label, int32_t* Pred);
+typedef int32_t (*orv_FordFulkerson_fn)(const int32_t* NodeCount, const int32_t* ArcCapacity,
+                                        int32_t* ArcFlow, const int32_t* ArcHead,
+                                        const int32_t* FirstArc, const int32_t* Source,
+                                        const int32_t* Sink);
+typedef double (*orv_LESolve_fn)(const int32_t* n, const double* A, const double* b, double* x);
+typedef int32_t (*orv_Simplex_fn)(const int32_t* n, const int32_t* m, double* c, uint8_t* Base,
+                                  double* A, const double* b, double* Tableau,
+                                  double* ReducedCost, double* SolB, int32_t* Iter);
+typedef int32_t (*orv_IterSimplex2_fn)(const int32_t* n, const int32_t* m, const double* c,
+                                       uint8_t* Base, const double* A, const double* b,
+                                       uint8_t* Phase, double* Tableau, double* Z,
+                                       int32_t* Iter, double* ReducedCost);
+typedef void (*orv_sortdll_fn)(double* values, const int32_t* low, const int32_t* high,
+                               int32_t* companion);
+typedef void (*orv_CoCr_fn)(const int32_t* n, const double* DueDate, const double* ProcTime,
+                            int32_t* Sequence);
+typedef void (*orv_CoSoHo_fn)(const int32_t* n, const double* ProcTime, const double* DueDate,
+                              const double* Weight, int32_t* Sequence);
+typedef orv_bool (*orv_EstSec_fn)(const int32_t* JobData, const double* Times, double* Out);
+typedef orv_bool (*orv_atrad_fn)(const int32_t* n, const double* DueDate,
+                                 const double* ProcTime, const double* Weight,
+                                 int32_t* Sequence);
 
 #ifdef __cplusplus
 }

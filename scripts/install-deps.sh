@@ -2,13 +2,20 @@
 # Installs, on Debian, what building Orvane needs. Usage:
 #   scripts/install-deps.sh          # native build: compiler, CMake, Ninja
 #   scripts/install-deps.sh --all    # plus tests, benchmarks, MinGW-w64 and Wine
+#   scripts/install-deps.sh --dll    # plus MinGW-w64 only, for scripts/build-dll.sh
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make)
-if [[ "${1:-}" == "--all" ]]; then
-  packages+=(googletest libbenchmark-dev g++-mingw-w64-x86-64-posix wine wine64 pkg-config
-             binutils libglpk-dev)
-fi
+case "${1:-}" in
+  --all)  # tests (GoogleTest as a package and as sources, for the MinGW build),
+          # benchmarks, the cross compilers, Wine, pkg-config
+    packages+=(libgtest-dev googletest libbenchmark-dev g++-mingw-w64-x86-64-posix wine wine64
+               pkg-config binutils libglpk-dev) ;;
+  --dll)  # Orvane.dll alone
+    packages+=(g++-mingw-w64-x86-64-posix) ;;
+  "") ;;
+  *) echo "usage: $0 [--all | --dll]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -16,8 +23,10 @@ for p in "${packages[@]}"; do
 done
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
-  SUDO=""
-  [[ $(id -u) -ne 0 ]] && SUDO="sudo"
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+  # env passes DEBIAN_FRONTEND through sudo, which would otherwise drop it
+  # and let a package stop to ask questions.
+  as_root=(env DEBIAN_FRONTEND=noninteractive)
+  [[ $(id -u) -ne 0 ]] && as_root=(sudo "${as_root[@]}")
+  "${as_root[@]}" apt-get update
+  "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi

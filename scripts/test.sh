@@ -1,50 +1,158 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test:
-#   1. native (libOrvane.so), with the benchmarks built;
-#   2. native under AddressSanitizer and UndefinedBehaviorSanitizer;
-#   3. cross-compiled with MinGW-w64 (Orvane.dll), run under Wine;
-#   4. an install, with a consumer project built against it.
-set -euo pipefail
+# Installs what is missing, then builds and runs every test. The steps:
+#   native    libOrvane.so and its tests, with the benchmarks built;
+#   sanitize  the same under AddressSanitizer and UndefinedBehaviorSanitizer;
+#   mingw     Orvane.dll cross-compiled with MinGW-w64, tests under Wine;
+#   consumer  an install of the native build (multiarch library directory),
+#             with a project that uses it through find_package and pkg-config.
+#
+# Usage: scripts/test.sh [step...]    (no step: all of them, in this order)
+# ORVANE_JOBS sets the parallel jobs of builds and tests (default: all cores).
+#
+# Every step runs even when an earlier one failed. The last line gives the
+# total over all steps, failures included; a build that does not compile
+# counts as one failed test. The exit status is 0 only when nothing failed.
+#
+# Adding a step: write a function step_<name> that uses the helpers below
+# (build, build_from, run_ctest, run_check) and add <name> to STEPS.
+set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-jobs=$(nproc)
-scripts/install-deps.sh --all
+jobs=${ORVANE_JOBS:-$(nproc)}
 
-step() { printf '\n==== %s ====\n' "$*"; }
+STEPS=(native sanitize mingw consumer)
 
-# Every CTest run is logged, so that the totals can be given at the end.
-summary=build/ctest-summary.log
-mkdir -p build && : > "$summary"
-run_ctest() { ctest "$@" --output-on-failure 2>&1 | tee -a "$summary"; }
+scripts/install-deps.sh --all || { echo "installing the dependencies failed" >&2; exit 1; }
+mkdir -p build/logs
 
-step "native build and tests"
-cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_BENCHMARKS=ON
-cmake --build build/native -j "$jobs"
-run_ctest --test-dir build/native -j "$jobs"
+passed=0
+failed=0
+results=()  # one line per step, for the summary
 
-step "sanitizer build and tests"
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON
-cmake --build build/sanitize -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_ctest --test-dir build/sanitize -j "$jobs"
+# ---- helpers ----------------------------------------------------------------
 
-step "Windows build (MinGW-w64) and tests under Wine"
-cmake -S . -B build/mingw -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
-cmake --build build/mingw -j "$jobs"
-export WINEPREFIX="$root/build/mingw/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wineboot --init >/dev/null 2>&1 || true
-run_ctest --test-dir build/mingw -j "$jobs"
+# fail <what>: one failure that CTest does not count (a build that does not
+# compile, a check that did not run).
+fail() {
+  echo "FAILED: $*" >&2
+  failed=$((failed + 1))
+  step_failed=$((step_failed + 1))
+}
 
-step "install and consumer project"
-rm -rf build/install
-cmake --install build/native --prefix "$root/build/install"
-cmake -S tests/consumer -B build/consumer -G Ninja -DCMAKE_PREFIX_PATH="$root/build/install"
-cmake --build build/consumer
-run_ctest --test-dir build/consumer
+# build <dir> <cmake options...>: configures and builds <dir> from this tree;
+# build_from <source> <dir> <cmake options...> from another source tree.
+# Returns non-zero, counted as a failure, when either does not succeed.
+build() { build_from . "$@"; }
+build_from() {
+  local source=$1 dir=$2
+  shift 2
+  if ! cmake -S "$source" -B "$dir" -G Ninja "$@"; then
+    fail "configuring $dir"
+    return 1
+  fi
+  if ! cmake --build "$dir" -j "$jobs"; then
+    fail "building $dir"
+    return 1
+  fi
+}
 
-step "all builds"
-awk '/tests passed, [0-9]+ tests failed out of/ {
-       total += $NF; failed += $4
-     }
-     END { printf "total: %d passed, %d failed\n", total - failed, failed }' "$summary"
+# run_ctest <ctest arguments...>: runs CTest and adds its counts to the totals.
+# No test found, or a run that ends without its summary line, is a failure.
+run_ctest() {
+  local log
+  log=$(mktemp)
+  ctest "$@" --output-on-failure --no-tests=error 2>&1 | tee "$log"
+  local rc=${PIPESTATUS[0]}
+  local line
+  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  rm -f "$log"
+  if [[ $line =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
+    local bad=${BASH_REMATCH[1]} total=${BASH_REMATCH[2]}
+    passed=$((passed + total - bad))
+    failed=$((failed + bad))
+    step_passed=$((step_passed + total - bad))
+    step_failed=$((step_failed + bad))
+  elif ((rc != 0)); then
+    fail "ctest $* (exit $rc)"
+  fi
+  return "$rc"
+}
+
+# run_check <label> <command...>: one test that is not a CTest entry.
+run_check() {
+  local label=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+    step_passed=$((step_passed + 1))
+  else
+    fail "$label"
+  fi
+}
+
+# ---- steps --------------------------------------------------------------------
+
+step_native() {
+  # The multiarch library directory is for the consumer step's install.
+  build build/native -DCMAKE_BUILD_TYPE=Release -DORVANE_REQUIRE_GTEST=ON \
+    -DORVANE_BUILD_BENCHMARKS=ON -DCMAKE_INSTALL_LIBDIR=lib/x86_64-linux-gnu || return
+  run_ctest --test-dir build/native -j "$jobs"
+}
+
+step_sanitize() {
+  build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DORVANE_REQUIRE_GTEST=ON \
+    -DORVANE_SANITIZE=ON || return
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    run_ctest --test-dir build/sanitize -j "$jobs"
+}
+
+step_mingw() {
+  build build/mingw -DCMAKE_BUILD_TYPE=Release -DORVANE_REQUIRE_GTEST=ON \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake || return
+  # A private Wine prefix, made once: the first wine run creates a prefix
+  # (~/.wine by default), which takes a while and would race between the
+  # tests that CTest starts in parallel.
+  export WINEPREFIX="$root/build/mingw/wineprefix" WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  wineboot --init >/dev/null 2>&1 || true
+  run_ctest --test-dir build/mingw -j "$jobs"
+}
+
+step_consumer() {
+  local prefix="$root/build/install" libdir
+  # The library directory build/native was configured with (step_native:
+  # lib/x86_64-linux-gnu).
+  libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' build/native/CMakeCache.txt 2>/dev/null)
+  rm -rf "$prefix" build/consumer
+  if ! cmake --install build/native --prefix "$prefix"; then
+    fail "installing build/native"
+    return 1
+  fi
+  build_from tests/consumer build/consumer -DCMAKE_PREFIX_PATH="$prefix" \
+    -DORVANE_INSTALL_LIBDIR="$libdir" || return
+  run_ctest --test-dir build/consumer
+}
+
+# ---- run ----------------------------------------------------------------------
+
+selected=("$@")
+((${#selected[@]})) || selected=("${STEPS[@]}")
+for name in "${selected[@]}"; do
+  if ! declare -F "step_$name" >/dev/null; then
+    echo "unknown step '$name' (steps: ${STEPS[*]})" >&2
+    exit 2
+  fi
+done
+
+for name in "${selected[@]}"; do
+  printf '\n==== %s ====\n' "$name"
+  step_passed=0
+  step_failed=0
+  "step_$name"
+  results+=("$(printf '%-10s %d passed, %d failed' "$name" "$step_passed" "$step_failed")")
+done
+
+printf '\n==== all steps ====\n'
+printf '%s\n' "${results[@]}"
+printf 'total: %d passed, %d failed\n' "$passed" "$failed"
+((failed == 0))

@@ -6,10 +6,7 @@
 #include "orvane.h"
 #include "sequencing/backward_sequence.h"
 #include "sequencing/interchange_search.h"
-
-namespace {
-const int32_t kMaxJobs = 50;
-}
+#include "util/interface_limits.h"
 
 // The search tries exchanges of positions (c, b) by distance a = b - c from
 // n - 1 down to 1, and within a distance from the front; it accepts the
@@ -23,7 +20,7 @@ extern "C" ORV_API orv_bool atrad(const int32_t* n, const double* DueDate,
   using orvane::Vector;
   return orvane::guardExport<orv_bool>(0, 0, [&]() -> orv_bool {
     const int32_t n_tra = *n;
-    if (n_tra > kMaxJobs || n_tra < 0) return 0;
+    if (n_tra > orvane::kMaxAtradJobs || n_tra < 0) return 0;
     if (n_tra == 0) return 1;
     Vector<int32_t> start(n_tra + 1);
     Vector<int64_t> sec1(n_tra + 1);

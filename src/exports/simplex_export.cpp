@@ -6,15 +6,9 @@
 #include "orvane.h"
 #include "simplex/simplex_solve.h"
 #include "simplex/simplex_work.h"
+#include "util/interface_limits.h"
 
 using namespace orvane;
-
-namespace {
-
-// Largest column count accepted at entry; a rule of the interface.
-const int32_t kMaxSimplexColumns = 10000;
-
-}  // namespace
 
 extern "C" ORV_API int32_t Simplex(const int32_t* n, const int32_t* m, double* c, uint8_t* Base,
                                    double* A, const double* b, double* Tableau, double* ReducedCost,

@@ -9,10 +9,9 @@
 
 #include <cstdint>
 
-namespace orvane {
+#include "util/interface_limits.h"
 
-// The largest node count the graph exports accept.
-constexpr int32_t kMaxGraphNodes = 300;
+namespace orvane {
 
 // True when n lies in 1..kMaxGraphNodes.
 bool GraphSizeAccepted(int32_t n);

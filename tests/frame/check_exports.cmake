@@ -1,6 +1,7 @@
-# Compares the defined dynamic symbols of LIBRARY with the fifteen exports.
-set(expected CoCr CoSoHo Dijkstra EstSec FordFulkerson IniciaMT IterSimplex2
-             LESolve Prim RanMT Simplex TriaMT UnifMT atrad sortdll)
+# Compares the defined dynamic symbols of LIBRARY with EXPORTS, the names of
+# src/exports/exports.list.
+set(expected ${EXPORTS})
+list(LENGTH expected count)
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
                 OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -23,4 +24,4 @@ list(SORT expected)
 if(NOT found STREQUAL expected)
   message(FATAL_ERROR "exports differ\n  expected: ${expected}\n  found:    ${found}")
 endif()
-message(STATUS "15 exports, nothing else")
+message(STATUS "${count} exports, nothing else")

@@ -13,10 +13,13 @@
 
 namespace {
 
-// In ordinal order: 1..15, ascending byte order of the names.
-const char* const kExports[] = {"CoCr",   "CoSoHo", "Dijkstra", "EstSec", "FordFulkerson",
-                                "IniciaMT", "IterSimplex2", "LESolve", "Prim", "RanMT",
-                                "Simplex", "TriaMT", "UnifMT",  "atrad",  "sortdll"};
+// In ordinal order (1, 2, ...), from src/exports/exports.list.
+const char* const kExports[] = {
+#define ORV_EXPORT(name, ordinal) #name,
+#include "orvane_exports.inc"
+#undef ORV_EXPORT
+};
+constexpr uint32_t kExportCount = sizeof kExports / sizeof kExports[0];
 
 class LoadedDll : public ::testing::Test {
  protected:
@@ -49,30 +52,30 @@ class LoadedDll : public ::testing::Test {
 };
 
 TEST_F(LoadedDll, FindsEveryExportByNameAndByTheSameOrdinal) {
-  for (int ordinal = 1; ordinal <= 15; ++ordinal) {
+  for (uint32_t ordinal = 1; ordinal <= kExportCount; ++ordinal) {
     FARPROC byName = GetProcAddress(module_, kExports[ordinal - 1]);
     FARPROC byOrdinal = GetProcAddress(module_, MAKEINTRESOURCEA(ordinal));
     ASSERT_NE(byName, nullptr) << kExports[ordinal - 1];
     EXPECT_EQ(byName, byOrdinal) << kExports[ordinal - 1];
   }
-  EXPECT_EQ(GetProcAddress(module_, MAKEINTRESOURCEA(16)), nullptr);
+  EXPECT_EQ(GetProcAddress(module_, MAKEINTRESOURCEA(kExportCount + 1)), nullptr);
 }
 
-TEST_F(LoadedDll, ExportTableHoldsTheFifteenFunctionsAndNothingElse) {
+TEST_F(LoadedDll, ExportTableHoldsTheListedFunctionsAndNothingElse) {
   const IMAGE_DATA_DIRECTORY& dir = directory(IMAGE_DIRECTORY_ENTRY_EXPORT);
   ASSERT_NE(dir.VirtualAddress, 0u);
   const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base() + dir.VirtualAddress);
   EXPECT_EQ(exports->Base, 1u);
-  ASSERT_EQ(exports->NumberOfFunctions, 15u);
-  ASSERT_EQ(exports->NumberOfNames, 15u);
+  ASSERT_EQ(exports->NumberOfFunctions, kExportCount);
+  ASSERT_EQ(exports->NumberOfNames, kExportCount);
   const auto* names = reinterpret_cast<const uint32_t*>(base() + exports->AddressOfNames);
   const auto* nameOrdinals = reinterpret_cast<const uint16_t*>(base() + exports->AddressOfNameOrdinals);
   const auto* functions = reinterpret_cast<const uint32_t*>(base() + exports->AddressOfFunctions);
-  for (uint32_t i = 0; i < 15; ++i) {
+  for (uint32_t i = 0; i < kExportCount; ++i) {
     const std::string name = reinterpret_cast<const char*>(base() + names[i]);
     const uint32_t ordinal = nameOrdinals[i] + exports->Base;
     ASSERT_GE(ordinal, 1u);
-    ASSERT_LE(ordinal, 15u);
+    ASSERT_LE(ordinal, kExportCount);
     EXPECT_EQ(name, kExports[ordinal - 1]);
     const uint32_t rva = functions[nameOrdinals[i]];
     // A forwarder or data would not point into code.
