@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test:
 #   1. native (libOrvane.so), with the benchmarks built;
-#   2. native under AddressSanitizer and UndefinedBehaviorSanitizer;
+#   2. native under AddressSanitizer and UndefinedBehaviorSanitizer, then the
+#      concurrency test under ThreadSanitizer and the fuzz targets (clang's
+#      libFuzzer with ASan and UBSan) for 20 s each;
 #   3. cross-compiled with MinGW-w64 (Orvane.dll), run under Wine;
 #   4. an install, with a consumer project built against it.
 set -euo pipefail
@@ -27,6 +29,20 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_ctest --test-dir build/sanitize -j "$jobs"
+
+step "ThreadSanitizer build: the stateless exports from several threads at once"
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_SANITIZE_THREAD=ON \
+  -DORVANE_BUILD_EXAMPLES=OFF
+cmake --build build/tsan -j "$jobs" --target test_concurrent_exports
+TSAN_OPTIONS=halt_on_error=1 run_ctest --test-dir build/tsan -R '^test_concurrent_exports$'
+
+step "fuzz targets (libFuzzer, ASan and UBSan)"
+if command -v clang++ >/dev/null; then
+  scripts/fuzz.sh --build-only
+  run_ctest --test-dir build/fuzz -j "$jobs"
+else
+  echo "clang++ not found: the fuzz targets are not built"
+fi
 
 step "Windows build (MinGW-w64) and tests under Wine"
 cmake -S . -B build/mingw -G Ninja -DCMAKE_BUILD_TYPE=Release \
