@@ -52,6 +52,12 @@ inline bool IsPermutation(const int32_t* values, int32_t count, int32_t first = 
   return true;
 }
 
+// LUdcmp's report of a singular matrix goes to standard output; a fuzz run
+// meets it often, and libFuzzer's own log (on standard error) stays readable.
+inline void SilenceStandardOutput() {
+  if (std::freopen("/dev/null", "w", stdout) == nullptr) std::fclose(stdout);
+}
+
 }  // namespace orvfuzz
 
 #endif

@@ -32,8 +32,7 @@ double DrawValue(FuzzedDataProvider& in, uint8_t style) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The singular report goes to standard output; keep the fuzzer's log readable.
-  if (std::freopen("/dev/null", "w", stdout) == nullptr) return 0;
+  orvfuzz::SilenceStandardOutput();
   return 0;
 }
 

@@ -204,8 +204,7 @@ void FuzzIterSimplex2(FuzzedDataProvider& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // LUdcmp's report goes to standard output; keep the fuzzer's log readable.
-  if (std::freopen("/dev/null", "w", stdout) == nullptr) return 0;
+  orvfuzz::SilenceStandardOutput();
   return 0;
 }
 

@@ -25,14 +25,20 @@ using Ints = std::vector<int32_t>;
 using Reals = std::vector<double>;
 
 template <class T>
-void Append(Bytes& out, const std::vector<T>& v) {
+void AppendOne(Bytes& out, const std::vector<T>& v) {
   const auto* p = reinterpret_cast<const uint8_t*>(v.data());
   out.insert(out.end(), p, p + v.size() * sizeof(T));
 }
 
 template <class T>
-void Append(Bytes& out, T value) {
-  Append(out, std::vector<T>{value});
+void AppendOne(Bytes& out, T value) {
+  AppendOne(out, std::vector<T>{value});
+}
+
+// The bytes of every value and array, one after the other.
+template <class... Values>
+void Append(Bytes& out, const Values&... values) {
+  (AppendOne(out, values), ...);
 }
 
 // One call of one export on inputs drawn from its seed; returns the bytes of
@@ -80,10 +86,7 @@ Bytes RunLabels(uint64_t seed, bool dijkstra) {
   Append(out, (dijkstra ? Dijkstra : Prim)(&g.n, &source, g.value.data(), g.head.data(),
                                            g.first.data(), &count, permanent.data(),
                                            label.data(), pred.data()));
-  Append(out, count);
-  Append(out, permanent);
-  Append(out, label);
-  Append(out, pred);
+  Append(out, count, permanent, label, pred);
   return out;
 }
 
@@ -141,13 +144,7 @@ Bytes RunSimplex(uint64_t seed) {
   Bytes out;
   Append(out, Simplex(&p.n, &p.m, p.c.data(), base.data(), p.A.data(), p.b.data(),
                       tableau.data(), reduced.data(), solB.data(), &iter));
-  Append(out, iter);
-  Append(out, p.c);
-  Append(out, p.A);
-  Append(out, base);
-  Append(out, tableau);
-  Append(out, reduced);
-  Append(out, solB);
+  Append(out, iter, p.c, p.A, base, tableau, reduced, solB);
   return out;
 }
 
@@ -168,11 +165,7 @@ Bytes RunIterSimplex2(uint64_t seed) {
     Append(out, IterSimplex2(&p.n, &p.m, p.c.data(), base.data(), p.A.data(), p.b.data(),
                              &phase, tableau.data(), &z, &iter, reduced.data()));
   }
-  Append(out, base);
-  Append(out, iter);
-  Append(out, z);
-  Append(out, tableau);
-  Append(out, reduced);
+  Append(out, base, iter, z, tableau, reduced);
   return out;
 }
 
@@ -188,8 +181,7 @@ Bytes RunSequencing(uint64_t seed) {
   for (int32_t k = 0; k < n; ++k) companion[k] = k;
   const int32_t low = 0, high = n - 1;
   sortdll(values.data(), &low, &high, companion.data());
-  Append(out, values);
-  Append(out, companion);
+  Append(out, values, companion);
 
   Ints cocr(n);
   CoCr(&n, due.data(), proc.data(), cocr.data());
