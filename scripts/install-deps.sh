@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Installs, on Debian, what building Orvane needs. Usage:
 #   scripts/install-deps.sh          # native build: compiler, CMake, Ninja
-#   scripts/install-deps.sh --all    # plus tests, benchmarks, MinGW-w64 and Wine
+#   scripts/install-deps.sh --all    # plus tests, benchmarks, MinGW-w64, Wine, and clang
+#                                    # with libFuzzer for the fuzz targets
 #   scripts/install-deps.sh --dll    # plus MinGW-w64 only, for scripts/build-dll.sh
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make)
 case "${1:-}" in
   --all)  # tests (GoogleTest as a package and as sources, for the MinGW build),
-          # benchmarks, the cross compilers, Wine, pkg-config
+          # benchmarks, the cross compilers, Wine, pkg-config, clang and libFuzzer
     packages+=(libgtest-dev googletest libbenchmark-dev g++-mingw-w64-x86-64-posix wine wine64
-               pkg-config binutils libglpk-dev) ;;
+               pkg-config binutils libglpk-dev clang libclang-rt-dev) ;;
   --dll)  # Orvane.dll alone
     packages+=(g++-mingw-w64-x86-64-posix) ;;
   "") ;;

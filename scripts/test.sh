@@ -2,6 +2,8 @@
 # Installs what is missing, then builds and runs every test. The steps:
 #   native    libOrvane.so and its tests, with the benchmarks built;
 #   sanitize  the same under AddressSanitizer and UndefinedBehaviorSanitizer;
+#   tsan      the concurrency test under ThreadSanitizer;
+#   fuzz      the fuzz targets (clang's libFuzzer with ASan and UBSan), 20 s each;
 #   mingw     Orvane.dll cross-compiled with MinGW-w64, tests under Wine;
 #   consumer  an install of the native build (multiarch library directory),
 #             with a project that uses it through find_package and pkg-config.
@@ -20,7 +22,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 jobs=${ORVANE_JOBS:-$(nproc)}
 
-STEPS=(native sanitize mingw consumer)
+STEPS=(native sanitize tsan fuzz mingw consumer)
 
 scripts/install-deps.sh --all || { echo "installing the dependencies failed" >&2; exit 1; }
 mkdir -p build/logs
@@ -104,6 +106,24 @@ step_sanitize() {
     -DORVANE_SANITIZE=ON || return
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     run_ctest --test-dir build/sanitize -j "$jobs"
+}
+
+step_tsan() {
+  build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_REQUIRE_GTEST=ON \
+    -DORVANE_SANITIZE_THREAD=ON -DORVANE_BUILD_EXAMPLES=OFF || return
+  TSAN_OPTIONS=halt_on_error=1 run_ctest --test-dir build/tsan -R '^test_concurrent_exports$'
+}
+
+step_fuzz() {
+  if ! command -v clang++ >/dev/null; then
+    fail "clang++ not found: the fuzz targets cannot be built"
+    return 1
+  fi
+  if ! scripts/fuzz.sh --build-only; then
+    fail "building the fuzz targets"
+    return 1
+  fi
+  run_ctest --test-dir build/fuzz -j "$jobs"
 }
 
 step_mingw() {

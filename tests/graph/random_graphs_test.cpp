@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <numeric>
 #include <queue>
 #include <random>
@@ -19,6 +17,7 @@
 #include <vector>
 
 #include "graph_fixture.h"
+#include "support/seed.h"
 
 namespace {
 
@@ -27,13 +26,7 @@ using graphtest::ForwardStar;
 using graphtest::Labels;
 using graphtest::MakeGraph;
 
-uint64_t TestSeed() {
-  const char* text = std::getenv("ORVANE_TEST_SEED");
-  const uint64_t seed = text ? std::strtoull(text, nullptr, 10) : 20261214u;
-  std::printf("graph random tests: seed %llu (set ORVANE_TEST_SEED to replay)\n",
-              static_cast<unsigned long long>(seed));
-  return seed;
-}
+uint64_t TestSeed() { return orvtest::TestSeed("graph random tests"); }
 
 int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
 

@@ -5,42 +5,29 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "lu_reference.h"
+#include "lu_worked_examples.h"
 #include "orvane.h"
+#include "support/bits.h"
+#include "support/error_report.h"
+#include "support/seed.h"
 
-using lutest::Bits;
-
-namespace {
-
-struct Example {
-  const char* name;
-  int32_t n;
-  std::vector<double> a, b, x;
-  double determinant;
-};
-
-}  // namespace
+using orvtest::Bits;
 
 TEST(LESolve, WorkedExamples) {
-  const double twoUlpBelow4 = std::nextafter(std::nextafter(4.0, 0.0), 0.0);
-  const std::vector<Example> cases = {
-      {"one by one", 1, {4.0}, {2.0}, {0.5}, 4.0},
-      {"exchange", 2, {0, 1, 1, 0}, {3, 5}, {5, 3}, -1.0},
-      {"tie keeps row 0", 2, {2, 1, 4, 3}, {3, 7}, {1, 1}, 2.0},
-      {"three by three", 3, {2, 1, 1, 4, 3, 3, 8, 7, 9}, {4, 10, 24}, {1, 1, 1}, twoUlpBelow4},
-      {"zero pivot", 2, {1, 2, 2, 4}, {1, 1}, {2e40, -1e40}, 1.0e-40},
-  };
-  for (const Example& c : cases) {
+  for (const lutest::WorkedExample& c : lutest::WorkedExamples()) {
     SCOPED_TRACE(c.name);
+    const std::vector<double> a = c.a, b = c.b;
     std::vector<double> x(c.n + 1, 99.0);
-    EXPECT_EQ(LESolve(&c.n, c.a.data(), c.b.data(), x.data()), c.determinant);
+    EXPECT_EQ(LESolve(&c.n, a.data(), b.data(), x.data()), c.determinant);
     for (int32_t i = 0; i < c.n; ++i) EXPECT_EQ(x[i], c.x[i]) << i;
     EXPECT_EQ(x[c.n], 99.0) << "written past n";
+    EXPECT_TRUE(orvtest::SameBits(a, c.a)) << "A changed";
+    EXPECT_TRUE(orvtest::SameBits(b, c.b)) << "b changed";
   }
 }
 
@@ -68,7 +55,7 @@ TEST(LESolve, AllZeroRowReturnsZeroAfterTheReportAndLeavesXUntouched) {
   double x[] = {-7.0, 8.0};
   testing::internal::CaptureStdout();
   const double result = LESolve(&n, a, b, x);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), lutest::kSingularReport);
+  EXPECT_TRUE(orvtest::IsSingularReport(testing::internal::GetCapturedStdout()));
   EXPECT_EQ(Bits(result), Bits(0.0));
   EXPECT_EQ(x[0], -7.0);
   EXPECT_EQ(x[1], 8.0);
@@ -106,9 +93,7 @@ TEST(LESolve, SolutionMayOverwriteTheRightHandSideOrTheCoefficients) {
 }
 
 TEST(LESolve, MatchesThePlainReferenceBitForBit) {
-  const uint64_t seed = lutest::TestSeed(1214);
-  std::printf("LESolve random systems: seed %llu (set ORVANE_TEST_SEED to replay)\n",
-              static_cast<unsigned long long>(seed));
+  const uint64_t seed = orvtest::TestSeed("LESolve random systems", 1214);
   std::mt19937_64 rng(seed);
   for (int round = 0; round < 20; ++round) {
     for (int32_t n : {1, 2, 3, 5, 9, 16, 31, 70}) {
@@ -121,7 +106,7 @@ TEST(LESolve, MatchesThePlainReferenceBitForBit) {
       const double result = LESolve(&n, sys.a.data(), sys.b.data(), x.data());
       const std::string report = testing::internal::GetCapturedStdout();
       if (ref.singular) {
-        EXPECT_EQ(report, lutest::kSingularReport);
+        EXPECT_TRUE(orvtest::IsSingularReport(report));
         EXPECT_EQ(Bits(result), Bits(0.0));
         for (int i = 0; i < n; ++i) ASSERT_EQ(x[i], 42.0);
         continue;

@@ -8,17 +8,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <random>
 #include <vector>
 
 namespace lutest {
-
-// The singular-matrix report exactly as the library prints it; the line is
-// that of the check in lib/ludcmp.h.
-inline const char kSingularReport[] =
-    "ERROR: Singular matrix in LUdcmp\n     in file lib/ludcmp.h at line 57\n";
 
 struct ReferenceLU {
   int n = 0;
@@ -96,18 +89,6 @@ inline double ReferenceDeterminant(const ReferenceLU& r) {
   double d = r.parity;
   for (int i = 0; i < r.n; ++i) d = d * r.lu[i * r.n + i];
   return d;
-}
-
-inline uint64_t Bits(double v) {
-  uint64_t u;
-  std::memcpy(&u, &v, sizeof u);
-  return u;
-}
-
-// The seed of a randomised test: ORVANE_TEST_SEED if set, else a fixed one.
-inline uint64_t TestSeed(uint64_t fallback) {
-  const char* s = std::getenv("ORVANE_TEST_SEED");
-  return s != nullptr ? std::strtoull(s, nullptr, 10) : fallback;
 }
 
 // A random system of order n of one of several kinds, chosen to reach every

@@ -6,22 +6,22 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "lu_reference.h"
+#include "lu_worked_examples.h"
+#include "support/bits.h"
+#include "support/error_report.h"
+#include "support/seed.h"
 
-using lutest::Bits;
+using orvtest::Bits;
 using orvane::LUdcmp;
 using orvane::Matrix;
 using orvane::Vector;
 
 namespace {
-
-const char kBadSizesReport[] =
-    "ERROR: LUdcmp::solve bad sizes\n     in file lib/ludcmp.h at line 84\n";
 
 Matrix<double> MakeMatrix(int32_t n, const std::vector<double>& rowMajor) {
   Matrix<double> a(n, n);
@@ -37,43 +37,10 @@ Vector<double> MakeVector(const std::vector<double>& values) {
   return v;
 }
 
-// The double two units in the last place below 4.0.
-const double kTwoUlpBelow4 = std::nextafter(std::nextafter(4.0, 0.0), 0.0);
-
-struct WorkedExample {
-  const char* name;
-  int32_t n;
-  std::vector<double> a;
-  std::vector<int32_t> pivotRows;
-  double parity;
-  double determinant;
-  std::vector<double> b, x;  // x exact
-};
-
-const std::vector<WorkedExample>& WorkedExamples() {
-  static const std::vector<WorkedExample> cases = {
-      {"one by one", 1, {4.0}, {0}, 1.0, 4.0, {2.0}, {0.5}},
-      {"exchange", 2, {0, 1, 1, 0}, {1, 1}, -1.0, -1.0, {3, 5}, {5, 3}},
-      {"tie keeps row 0", 2, {2, 1, 4, 3}, {0, 1}, 1.0, 2.0, {3, 7}, {1, 1}},
-      {"zero pivot becomes 1e-40", 2, {1, 2, 2, 4}, {0, 1}, 1.0, 1.0e-40, {1, 1}, {2e40, -1e40}},
-      // -0.0 - 1 * 0.0 leaves a pivot of -0.0, replaced like +0.0.
-      {"negative zero pivot", 2, {1, 0, 1, -0.0}, {0, 1}, 1.0, 1.0e-40, {1, 1}, {1, 0}},
-      {"three by three",
-       3,
-       {2, 1, 1, 4, 3, 3, 8, 7, 9},
-       {0, 2, 2},
-       -1.0,
-       kTwoUlpBelow4,
-       {4, 10, 24},
-       {1, 1, 1}},
-  };
-  return cases;
-}
-
 }  // namespace
 
 TEST(LUdcmp, WorkedExamples) {
-  for (const WorkedExample& c : WorkedExamples()) {
+  for (const lutest::WorkedExample& c : lutest::WorkedExamples()) {
     SCOPED_TRACE(c.name);
     const Matrix<double> a = MakeMatrix(c.n, c.a);
     const LUdcmp alu(a);
@@ -149,7 +116,7 @@ TEST(LUdcmp, ARowWithoutMagnitudeIsReportedBeforeAnyElimination) {
       thrown = code;
     }
     EXPECT_EQ(thrown, 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), lutest::kSingularReport);
+    EXPECT_TRUE(orvtest::IsSingularReport(testing::internal::GetCapturedStdout()));
   }
 }
 
@@ -198,16 +165,15 @@ TEST(LUdcmp, SolveReportsBadSizesAndTouchesNothing) {
     Vector<double> x(s.x, 7.0);
     testing::internal::CaptureStdout();
     EXPECT_THROW(alu.solve(b, x), int);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), kBadSizesReport);
+    EXPECT_TRUE(orvtest::IsErrorReport(testing::internal::GetCapturedStdout(),
+                                       "LUdcmp::solve bad sizes", "lib/ludcmp.h"));
     for (int32_t i = 0; i < s.b; ++i) EXPECT_EQ(b[i], 5.0);
     for (int32_t i = 0; i < s.x; ++i) EXPECT_EQ(x[i], 7.0);
   }
 }
 
 TEST(LUdcmp, MatchesThePlainReferenceBitForBit) {
-  const uint64_t seed = lutest::TestSeed(20261214);
-  std::printf("LUdcmp random systems: seed %llu (set ORVANE_TEST_SEED to replay)\n",
-              static_cast<unsigned long long>(seed));
+  const uint64_t seed = orvtest::TestSeed("LUdcmp random systems");
   std::mt19937_64 rng(seed);
   // Beyond 32 the elimination works in panels of columns, beyond 272 the
   // trailing block in several sweeps; odd sizes leave ragged tiles.
@@ -225,7 +191,7 @@ TEST(LUdcmp, MatchesThePlainReferenceBitForBit) {
         ++singularCount;
         testing::internal::CaptureStdout();
         EXPECT_THROW(LUdcmp{a}, int);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), lutest::kSingularReport);
+        EXPECT_TRUE(orvtest::IsSingularReport(testing::internal::GetCapturedStdout()));
         continue;
       }
       const LUdcmp alu(a);
@@ -263,9 +229,7 @@ TEST(LUdcmp, MatchesThePlainReferenceBitForBit) {
 TEST(LUdcmp, ReferenceSolvesWellConditionedSystems) {
   // The reference itself, checked by residual on diagonally dominant systems,
   // so that agreeing with it means something.
-  const uint64_t seed = lutest::TestSeed(7);
-  std::printf("LUdcmp residual check: seed %llu (set ORVANE_TEST_SEED to replay)\n",
-              static_cast<unsigned long long>(seed));
+  const uint64_t seed = orvtest::TestSeed("LUdcmp residual check", 7);
   std::mt19937_64 rng(seed);
   std::uniform_real_distribution<double> real(-1.0, 1.0);
   for (int n : {3, 17, 50}) {

@@ -5,9 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -15,6 +12,8 @@
 #include <vector>
 
 #include "orvane.h"
+#include "support/bits.h"
+#include "support/seed.h"
 
 namespace {
 
@@ -193,13 +192,7 @@ bool RefAtrad(int32_t n, const Reals& d, const Reals& p, const Reals& w, Seq& s)
 // ---- Random data -----------------------------------------------------------
 
 uint64_t TestSeed() {
-  static const uint64_t seed = [] {
-    const char* text = std::getenv("ORVANE_TEST_SEED");
-    const uint64_t s = text ? std::strtoull(text, nullptr, 10) : std::random_device{}();
-    std::printf("sequencing reference tests: ORVANE_TEST_SEED=%llu\n",
-                static_cast<unsigned long long>(s));
-    return s;
-  }();
+  static const uint64_t seed = orvtest::TestSeed("sequencing reference tests");
   return seed;
 }
 
@@ -225,10 +218,6 @@ class Draw {
   std::mt19937_64 rng_;
 };
 
-bool SameBits(const Reals& a, const Reals& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
-}
-
 const int kTrials = 400;
 
 TEST(SequencingReference, Sortdll) {
@@ -249,7 +238,7 @@ TEST(SequencingReference, Sortdll) {
     Seq refCompanion = companion;
     RefSort(refValues.data(), low, high, refCompanion.data());
     sortdll(values.data(), &low, &high, companion.data());
-    ASSERT_TRUE(SameBits(values, refValues)) << "trial " << trial;
+    ASSERT_TRUE(orvtest::SameBits(values, refValues)) << "trial " << trial;
     ASSERT_EQ(companion, refCompanion) << "trial " << trial;
   }
 }
@@ -286,7 +275,7 @@ TEST(SequencingReference, CoCrCoSoHoEstSec) {
     Reals out(3 * n + 7, -1.0), refOut(3 * n + 7, -1.0);
     ASSERT_EQ(EstSec(jobData.data(), times.data(), out.data()), 1);
     ASSERT_TRUE(RefEstSec(jobData, times, refOut));
-    ASSERT_TRUE(SameBits(out, refOut)) << "EstSec, trial " << trial;
+    ASSERT_TRUE(orvtest::SameBits(out, refOut)) << "EstSec, trial " << trial;
   }
 }
 

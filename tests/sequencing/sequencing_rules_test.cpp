@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "lib/vector.h"
 #include "orvane.h"
 #include "sequencing/backward_sequence.h"
 #include "sequencing/weighted_tardiness.h"
+#include "support/bits.h"
 
 namespace {
 
@@ -97,45 +99,45 @@ TEST(CoSoHo, DispatchOrder) {
 
 std::vector<double> Guarded(size_t count) { return std::vector<double>(count, -123.25); }
 
-TEST(EstSec, OneJob) {
-  // Due date 3, processing time 4; the middle element is not read.
-  const int32_t jobData[2] = {1, 0};
-  const double times[3] = {3, 7, 4};
-  std::vector<double> out = Guarded(11);
-  ASSERT_EQ(EstSec(jobData, times, out.data()), 1);
-  // Lateness, tardiness, completion; mean lateness, mean tardiness, largest
-  // tardiness, mean completion, total tardiness, total lateness, largest lateness.
-  EXPECT_EQ(out, (std::vector<double>{1, 1, 4, 1, 1, 1, 4, 1, 1, 1, -123.25}));
-}
+struct EstSecCase {
+  const char* name;
+  std::vector<int32_t> jobData;  // n, then the jobs in order
+  std::vector<double> due, proc;
+  // Lateness, tardiness and completion by position; mean lateness, mean
+  // tardiness, largest tardiness, mean completion, total tardiness, total
+  // lateness, largest lateness.
+  std::vector<double> expected;
+};
 
-TEST(EstSec, ThreeJobsAllMeasuresAndTheUnusedBlock) {
-  const int32_t jobData[4] = {3, 2, 0, 1};
-  std::vector<double> times = {4, 12, 1, 0, 0, 0, 3, 4, 2};
-  const std::vector<double> expected = {
-      1, 1, -3,  // lateness by position
-      1, 1, 0,   // tardiness
-      2, 5, 9,   // completion
-      -1.0 / 3.0, 2.0 / 3.0, 1, 16.0 / 3.0, 2, -1, 1};
-  for (double unused : {0.0, -1e300, 42.0}) {
-    for (int k = 3; k < 6; ++k) times[k] = unused;
-    std::vector<double> out = Guarded(17);
-    ASSERT_EQ(EstSec(jobData, times.data(), out.data()), 1);
-    EXPECT_EQ(std::vector<double>(out.begin(), out.end() - 1), expected) << unused;
-    EXPECT_EQ(out.back(), -123.25);
+TEST(EstSec, MeasuresOfWorkedSequences) {
+  const std::vector<EstSecCase> cases = {
+      {"one job", {1, 0}, {3}, {4}, {1, 1, 4, 1, 1, 1, 4, 1, 1, 1}},
+      {"three jobs",
+       {3, 2, 0, 1},
+       {4, 12, 1},
+       {3, 4, 2},
+       {1, 1, -3, 1, 1, 0, 2, 5, 9, -1.0 / 3.0, 2.0 / 3.0, 1, 16.0 / 3.0, 2, -1, 1}},
+      // Job 1 done at 2 (due 20), job 0 at 3 (due 10): the largest lateness
+      // is the one closest to zero.
+      {"all early", {2, 1, 0}, {10, 20}, {1, 2}, {-18, -7, 0, 0, 2, 3, -12.5, 0, 0, 2.5, 0, -25, -7}},
+      // A repeated job is simply counted twice (job 0 never runs).
+      {"repeated job", {2, 1, 1}, {0, 5}, {9, 2}, {-3, -1, 0, 0, 2, 4, -2, 0, 0, 3, 0, -4, -1}},
+  };
+  for (const EstSecCase& c : cases) {
+    const size_t n = c.due.size();
+    // The middle block of Times is never read, whatever it holds.
+    for (double unused : {0.0, -1e300, 42.0}) {
+      SCOPED_TRACE(std::string(c.name) + ", unused block " + std::to_string(unused));
+      std::vector<double> times = c.due;
+      times.insert(times.end(), n, unused);
+      times.insert(times.end(), c.proc.begin(), c.proc.end());
+      std::vector<double> out = Guarded(3 * n + 8);  // one guard element past the end
+      ASSERT_EQ(EstSec(c.jobData.data(), times.data(), out.data()), 1);
+      std::vector<double> expected = c.expected;
+      expected.push_back(-123.25);
+      EXPECT_TRUE(orvtest::SameBits(out, expected));
+    }
   }
-}
-
-TEST(EstSec, AllEarly) {
-  const int32_t jobData[3] = {2, 1, 0};
-  const double times[6] = {10, 20, 0, 0, 1, 2};  // job 1 done at 2 (due 20), job 0 at 3 (due 10)
-  std::vector<double> out = Guarded(13);
-  ASSERT_EQ(EstSec(jobData, times, out.data()), 1);
-  EXPECT_EQ(out[0], -18);
-  EXPECT_EQ(out[1], -7);
-  EXPECT_EQ(out[2], 0);
-  EXPECT_EQ(out[3], 0);
-  EXPECT_EQ(out[6 + 2], 0);   // largest tardiness
-  EXPECT_EQ(out[6 + 6], -7);  // largest lateness: the one closest to zero
 }
 
 TEST(EstSec, RefusalsWriteNothing) {
@@ -156,7 +158,7 @@ TEST(EstSec, RefusalsWriteNothing) {
   }
 }
 
-TEST(EstSec, ThreeHundredJobsAndRepeatedJobs) {
+TEST(EstSec, ThreeHundredJobs) {
   std::vector<int32_t> jobData(301);
   jobData[0] = 300;
   for (int32_t k = 0; k < 300; ++k) jobData[k + 1] = 299 - k;
@@ -166,15 +168,6 @@ TEST(EstSec, ThreeHundredJobsAndRepeatedJobs) {
   EXPECT_EQ(out[3 * 300 - 1], 300.0);           // last completion
   EXPECT_EQ(out[3 * 300 + 2], 299.0);           // largest tardiness
   EXPECT_EQ(out[3 * 300 + 4], 299.0 * 300 / 2); // total tardiness
-
-  // A repeated job is simply counted twice.
-  const int32_t repeated[3] = {2, 1, 1};
-  const double t2[6] = {0, 5, 0, 0, 9, 2};
-  std::vector<double> out2 = Guarded(13);
-  ASSERT_EQ(EstSec(repeated, t2, out2.data()), 1);
-  EXPECT_EQ(out2[4], 2);   // completion at position 0
-  EXPECT_EQ(out2[5], 4);   // and position 1, job 1 again
-  EXPECT_EQ(out2[6 + 5], -4);  // total lateness (-3) + (-1)
 }
 
 // ---- atrad -----------------------------------------------------------------

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "orvane.h"
+#include "support/bits.h"
 
 namespace lptest {
 
@@ -129,10 +129,7 @@ inline void UsePhaseTwoCosts(TwoPhaseRun& r, const LpProblem& p) {
   }
 }
 
-// Bitwise equality of two arrays of reals (NaNs and signed zeros included).
-inline bool SameBits(const std::vector<double>& x, const std::vector<double>& y) {
-  return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(double)) == 0;
-}
+using orvtest::SameBits;
 
 }  // namespace lptest
 

@@ -4,23 +4,17 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <vector>
 
 #include "lp_problem.h"
+#include "support/seed.h"
 
 namespace lptest {
 
-// The seed of a randomized test: ORVANE_TEST_SEED when set, else a fixed
-// default. Printed, so that a failure can be replayed.
+// The seed of a randomized test (see support/seed.h), as std::mt19937 takes it.
 inline uint32_t TestSeed(const char* test) {
-  const char* text = std::getenv("ORVANE_TEST_SEED");
-  const uint32_t seed =
-      text != nullptr ? static_cast<uint32_t>(std::strtoul(text, nullptr, 10)) : 20261214u;
-  std::printf("%s: seed %u (set ORVANE_TEST_SEED to replay)\n", test, seed);
-  return seed;
+  return static_cast<uint32_t>(orvtest::TestSeed(test));
 }
 
 // A draw in [lo, hi], computed the same way by every standard library.
