@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "orvane.h"
+#include "sequencing/plain_atrad.h"
 
 namespace {
 
@@ -117,76 +118,6 @@ bool RefEstSec(const Seq& in, const Reals& times, Reals& out) {
   }
   const double measures[7] = {atrasoProm, tarProm, tarMax, permanProm, tarTot, atrasoTot, atrasoMax};
   for (int k = 0; k < 7; k++) out[3 * n + k] = measures[k];
-  return true;
-}
-
-// atrad numbered from 1, each candidate rebuilt in full from the accepted one.
-double RefTarPond(int32_t n, std::vector<int64_t> s, const Reals& p, const Reals& w, const Reals& d) {
-  double t = 0, total = 0;
-  for (int32_t i = 1; i <= n; i++) {
-    t = t + p[s[i]];
-    double late = t - d[s[i]];
-    if (late > 0) total = total + late * w[s[i]];
-  }
-  return total;
-}
-
-void RefSecRegresiva(int32_t n, const Reals& d, const Reals& p, const Reals& w, Seq& s) {
-  std::vector<int64_t> list(n + 1);
-  Reals cf(n + 1);
-  double T = 0;
-  for (int32_t i = 1; i <= n; i++) {
-    list[i] = i;
-    T = T + p[i];
-  }
-  int32_t m = n;
-  while (m > 0) {
-    for (int32_t k = 1; k <= m; k++) {
-      cf[k] = 0;
-      if (T > d[list[k]]) cf[k] = (T - d[list[k]]) * w[list[k]];
-    }
-    int32_t pick = 1;
-    double least = cf[1];
-    for (int32_t k = 1; k <= m; k++) {
-      if ((cf[k] == least && p[list[k]] > p[list[pick]]) || least > cf[k]) {
-        pick = k;
-        least = cf[k];
-      }
-    }
-    int64_t c = list[pick];
-    s[m] = static_cast<int32_t>(c);
-    m = m - 1;
-    for (int32_t l = pick; l <= m; l++) list[l] = list[l + 1];
-    T = T - p[c];
-  }
-}
-
-bool RefAtrad(int32_t n, const Reals& d, const Reals& p, const Reals& w, Seq& s) {
-  if (n > 50 || n < 0) return false;
-  RefSecRegresiva(n, d, p, w, s);
-  std::vector<int64_t> sec1(n + 1);
-  for (int32_t i = 1; i <= n; i++) sec1[i] = s[i];
-  double best = RefTarPond(n, sec1, p, w, d);
-  int32_t a = n - 1, b = n;
-  while (a > 0) {
-    int32_t c = b - a;
-    for (int32_t i = 1; i <= n; i++) sec1[i] = s[i];
-    sec1[b] = s[c];
-    sec1[c] = s[b];
-    double v = RefTarPond(n, sec1, p, w, d);
-    if (best > v) {
-      best = v;
-      for (int32_t i = 1; i <= n; i++) s[i] = static_cast<int32_t>(sec1[i]);
-      a = n - 1;
-      b = n;
-    } else {
-      b = b + 1;
-      if (b > n) {
-        a = a - 1;
-        b = a + 1;
-      }
-    }
-  }
   return true;
 }
 
@@ -305,7 +236,7 @@ TEST(SequencingReference, Atrad) {
     p[0] = d[0] = w[0] = unused;
     Seq sequence(n + 1, -9), refSequence(n + 1, -9);
     ASSERT_EQ(atrad(&n, d.data(), p.data(), w.data(), sequence.data()), 1);
-    ASSERT_TRUE(RefAtrad(n, d, p, w, refSequence));
+    ASSERT_TRUE(plain::Atrad(n, d, p, w, refSequence));
     ASSERT_EQ(sequence, refSequence) << "trial " << trial;
   }
 }
