@@ -10,8 +10,8 @@
 namespace orvane {
 namespace {
 
-// One exchange at a time: the plain width, for processors without SSE2
-// registers to spare and as a check on the wider ones.
+// One exchange at a time: for processors other than x86-64, and as a check
+// on the wider widths.
 struct ScalarLanes {
   static constexpr int32_t kCount = 1;
   using Reg = double;
@@ -29,7 +29,11 @@ struct ScalarLanes {
   static unsigned Below(Reg x, double s) { return s > x; }
 };
 
-bool ProcessorHas(int32_t lanes) {
+}  // namespace
+
+void InterchangeSearchScalar(const InterchangeWorkspace& ws) { SearchByLanes<ScalarLanes>(ws); }
+
+bool InterchangeLanesAvailable(int32_t lanes) {
 #if defined(__x86_64__)
   __builtin_cpu_init();
   switch (lanes) {
@@ -47,12 +51,6 @@ bool ProcessorHas(int32_t lanes) {
   return lanes == 1;
 #endif
 }
-
-}  // namespace
-
-void InterchangeSearchScalar(const InterchangeWorkspace& ws) { SearchByLanes<ScalarLanes>(ws); }
-
-bool InterchangeLanesAvailable(int32_t lanes) { return ProcessorHas(lanes); }
 
 void InterchangeSearchWithLanes(int32_t lanes, const int32_t* n, Vector<int64_t>& sec1,
                                 const double* DueDate, const double* ProcTime,
@@ -95,10 +93,10 @@ void InterchangeSearchWithLanes(int32_t lanes, const int32_t* n, Vector<int64_t>
 
 void InterchangeSearch(const int32_t* n, Vector<int64_t>& sec1, const double* DueDate,
                        const double* ProcTime, const double* Weight) {
-  static const int32_t widest = ProcessorHas(8)   ? 8
-                               : ProcessorHas(4) ? 4
-                               : ProcessorHas(2) ? 2
-                                                 : 1;
+  static const int32_t widest = InterchangeLanesAvailable(8)   ? 8
+                               : InterchangeLanesAvailable(4) ? 4
+                               : InterchangeLanesAvailable(2) ? 2
+                                                              : 1;
   InterchangeSearchWithLanes(widest, n, sec1, DueDate, ProcTime, Weight);
 }
 

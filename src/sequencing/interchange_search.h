@@ -25,7 +25,7 @@ namespace orvane {
 // certain (see interchange_lanes.h). Several candidates of one distance are
 // summed at once, one per vector lane, as wide as the processor allows.
 //
-// Obtains its working storage (about n * n bytes and nine arrays of n + 9)
+// Obtains its working storage (n * (n + 1) bytes and six arrays of n + 9 reals)
 // before changing sec1; std::bad_alloc leaves sec1 as it was.
 void InterchangeSearch(const int32_t* n, Vector<int64_t>& sec1, const double* DueDate,
                        const double* ProcTime, const double* Weight);
