@@ -1,7 +1,8 @@
 // Every sequencing export against a plain, literal rendering of its rules
-// (written here; atrad's in plain_atrad.h), bit for bit, on random job data drawn from small grids so that
-// ties are everywhere; and atrad's interchange search at every lane width the
-// processor has. The seed is printed; ORVANE_TEST_SEED replays a run.
+// (written here; atrad's in plain_atrad.h), bit for bit, on random job data
+// drawn from small grids so that ties are everywhere; and atrad's interchange
+// search at every lane width the processor has. The seed is printed;
+// ORVANE_TEST_SEED replays a run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
