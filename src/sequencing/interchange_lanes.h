@@ -64,6 +64,13 @@ struct GroupOutcome {
 //   accepted terms, which are the very values it would compute.
 // - No weight is negative (`totalsOnlyGrow`): every term is +0.0, positive
 //   or NaN, so a total that has reached the accepted one stays rejected.
+//   More: if at some position from b on the lane's completion time is not
+//   below the accepted one and its total not below the accepted total there,
+//   rejected. From there on both sequences hold the same jobs; rounded
+//   addition, subtraction and multiplication by a weight of 0 or more are
+//   monotone, so each later completion time, lateness and term of the lane
+//   is not below the accepted one (or is NaN, or both terms are +0.0), and
+//   neither is its total.
 template <class Lanes>
 GroupOutcome EvaluateGroup(const InterchangeWorkspace& ws, int32_t a, int32_t c0, unsigned valid,
                            double best, bool totalsOnlyGrow) {
@@ -88,7 +95,8 @@ GroupOutcome EvaluateGroup(const InterchangeWorkspace& ws, int32_t a, int32_t c0
   Lanes::Step(t, total, p + c0, d + c0, w + c0);
 
   const unsigned same = Lanes::Equal(t, ws.doneAt + b0);
-  unsigned settled = same & Lanes::NotBelow(total, ws.costTo + b0);
+  const unsigned notEarlier = totalsOnlyGrow ? Lanes::NotBelow(t, ws.doneAt + b0) : same;
+  unsigned settled = notEarlier & Lanes::NotBelow(total, ws.costTo + b0);
   if (totalsOnlyGrow) settled |= Lanes::NotBelow(total, best);
   settled &= valid;
   unsigned open = valid & ~settled;
@@ -105,8 +113,9 @@ GroupOutcome EvaluateGroup(const InterchangeWorkspace& ws, int32_t a, int32_t c0
   } else {
     for (int32_t i = b0 + 1; i <= n; ++i) {
       Lanes::Step(t, total, p + i, d + i, w + i);
-      if (totalsOnlyGrow && ((i - b0) & 7) == 0) {
-        open &= ~Lanes::NotBelow(total, best);
+      if (totalsOnlyGrow && ((i - b0) & 3) == 0) {
+        open &= ~((Lanes::NotBelow(t, ws.doneAt + i) & Lanes::NotBelow(total, ws.costTo + i)) |
+                  Lanes::NotBelow(total, best));
         if (open == 0) return {0, settled};
       }
     }

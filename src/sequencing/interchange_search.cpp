@@ -71,8 +71,12 @@ void InterchangeSearchWithLanes(int32_t lanes, const int32_t* n, Vector<int64_t>
   ws.doneAt = ws.w + length;
   ws.costTo = ws.doneAt + length;
   ws.term = ws.costTo + length;
-  // The padding job: no time, never late, no weight (see the workspace).
-  for (std::size_t i = 0; i < length; ++i) ws.d[i] = std::numeric_limits<double>::infinity();
+  // The padding job: no time, never late, no weight (see the workspace); a
+  // lane on padding never compares as not earlier than the accepted sequence.
+  for (std::size_t i = 0; i < length; ++i) {
+    ws.d[i] = std::numeric_limits<double>::infinity();
+    ws.doneAt[i] = std::numeric_limits<double>::quiet_NaN();
+  }
   ws.settled = settled.data();
 
   switch (lanes) {

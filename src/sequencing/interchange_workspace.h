@@ -14,7 +14,8 @@ constexpr int32_t kInterchangePadding = 8;
 
 // Arrays by position run over 0 .. n + kInterchangePadding; past n they hold
 // a job that takes no time and costs nothing (p = 0, d = +inf, w = 0, term
-// +0.0), so a lane whose candidate ends early adds only +0.0 from there on.
+// +0.0), so a lane whose candidate ends early adds only +0.0 from there on,
+// and doneAt is NaN there, equal to and not below no completion time.
 struct InterchangeWorkspace {
   int32_t n;
   int64_t* sec1;         // the accepted sequence, positions 1..n
