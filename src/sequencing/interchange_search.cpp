@@ -1,79 +1,107 @@
 #include "sequencing/interchange_search.h"
 
-#include <utility>
+#include <cstddef>
+#include <limits>
+#include <vector>
 
-#include "sequencing/weighted_tardiness.h"
+#include "sequencing/interchange_lanes.h"
+#include "sequencing/interchange_workspace.h"
 
 namespace orvane {
 namespace {
 
-// The running sums of TarPond over one sequence, position by position:
-// doneAt[i] is the completion time and costTo[i] the weighted tardiness of
-// positions 1..i, both formed in exactly TarPond's order.
-struct AcceptedSums {
-  Vector<double> doneAt;
-  Vector<double> costTo;
+// One exchange at a time: for processors other than x86-64, and as a check
+// on the wider widths.
+struct ScalarLanes {
+  static constexpr int32_t kCount = 1;
+  using Reg = double;
 
-  explicit AcceptedSums(int32_t count) : doneAt(count + 1), costTo(count + 1) {}
-
-  void Refresh(int32_t count, const Vector<int64_t>& sequence, const double* DueDate,
-               const double* ProcTime, const double* Weight) {
-    double t = 0.0;
-    double total = 0.0;
-    doneAt[0] = t;
-    costTo[0] = total;
-    for (int32_t i = 1; i <= count; ++i) {
-      const int64_t job = sequence[i];
-      AddWeightedTardiness(t, total, ProcTime[job], DueDate[job], Weight[job]);
-      doneAt[i] = t;
-      costTo[i] = total;
-    }
+  static Reg Load(const double* x) { return *x; }
+  static void Step(Reg& t, Reg& total, const double* p, const double* d, const double* w) {
+    t = t + *p;
+    const double late = t - *d;
+    total = total + (late > 0.0 ? late * *w : 0.0);
   }
+  static void AddTerms(Reg& total, const double* term) { total = total + *term; }
+  static unsigned Equal(Reg x, const double* y) { return x == *y; }
+  static unsigned NotBelow(Reg x, const double* y) { return x >= *y; }
+  static unsigned NotBelow(Reg x, double s) { return x >= s; }
+  static unsigned Below(Reg x, double s) { return s > x; }
 };
 
 }  // namespace
 
+void InterchangeSearchScalar(const InterchangeWorkspace& ws) { SearchByLanes<ScalarLanes>(ws); }
+
+bool InterchangeLanesAvailable(int32_t lanes) {
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  switch (lanes) {
+    case 1:
+    case 2:
+      return true;
+    case 4:
+      return __builtin_cpu_supports("avx2");
+    case 8:
+      return __builtin_cpu_supports("avx512f");
+    default:
+      return false;
+  }
+#else
+  return lanes == 1;
+#endif
+}
+
+void InterchangeSearchWithLanes(int32_t lanes, const int32_t* n, Vector<int64_t>& sec1,
+                                const double* DueDate, const double* ProcTime,
+                                const double* Weight) {
+  const int32_t count = *n;
+  const std::size_t length = static_cast<std::size_t>(count) + 1 + kInterchangePadding;
+  std::vector<double> byPosition(6 * length, 0.0);
+  std::vector<uint8_t> settled(static_cast<std::size_t>(count) * (count + 1));
+  InterchangeWorkspace ws;
+  ws.n = count;
+  ws.sec1 = &sec1[0];
+  ws.due = DueDate;
+  ws.proc = ProcTime;
+  ws.weight = Weight;
+  ws.p = byPosition.data();
+  ws.d = ws.p + length;
+  ws.w = ws.d + length;
+  ws.doneAt = ws.w + length;
+  ws.costTo = ws.doneAt + length;
+  ws.term = ws.costTo + length;
+  // The padding job: no time, never late, no weight (see the workspace); a
+  // lane on padding never compares as not earlier than the accepted sequence.
+  for (std::size_t i = 0; i < length; ++i) {
+    ws.d[i] = std::numeric_limits<double>::infinity();
+    ws.doneAt[i] = std::numeric_limits<double>::quiet_NaN();
+  }
+  ws.settled = settled.data();
+
+  switch (lanes) {
+    case 8:
+      InterchangeSearchAvx512(ws);
+      break;
+    case 4:
+      InterchangeSearchAvx2(ws);
+      break;
+    case 2:
+      InterchangeSearchSse2(ws);
+      break;
+    default:
+      InterchangeSearchScalar(ws);
+      break;
+  }
+}
+
 void InterchangeSearch(const int32_t* n, Vector<int64_t>& sec1, const double* DueDate,
                        const double* ProcTime, const double* Weight) {
-  const int32_t count = *n;
-  AcceptedSums accepted(count);
-  bool totalsOnlyGrow = true;
-  for (int32_t j = 1; j <= count; ++j) {
-    if (Weight[j] < 0.0) totalsOnlyGrow = false;
-  }
-  accepted.Refresh(count, sec1, DueDate, ProcTime, Weight);
-  double best = TarPond(n, sec1, ProcTime, Weight, DueDate);
-
-  int32_t a = count - 1;
-  int32_t b = count;
-  while (a > 0) {
-    const int32_t c = b - a;
-    std::swap(sec1[c], sec1[b]);
-    double t = accepted.doneAt[c - 1];
-    double total = accepted.costTo[c - 1];
-    bool givenUp = false;
-    for (int32_t i = c; i <= count; ++i) {
-      const int64_t job = sec1[i];
-      AddWeightedTardiness(t, total, ProcTime[job], DueDate[job], Weight[job]);
-      if (totalsOnlyGrow && total >= best) {
-        givenUp = true;
-        break;
-      }
-    }
-    if (!givenUp && best > total) {
-      best = total;
-      accepted.Refresh(count, sec1, DueDate, ProcTime, Weight);
-      a = count - 1;
-      b = count;
-    } else {
-      std::swap(sec1[c], sec1[b]);
-      ++b;
-      if (b > count) {
-        --a;
-        b = a + 1;
-      }
-    }
-  }
+  static const int32_t widest = InterchangeLanesAvailable(8)   ? 8
+                               : InterchangeLanesAvailable(4) ? 4
+                               : InterchangeLanesAvailable(2) ? 2
+                                                              : 1;
+  InterchangeSearchWithLanes(widest, n, sec1, DueDate, ProcTime, Weight);
 }
 
 }  // namespace orvane

@@ -9,8 +9,8 @@
 
 namespace orvane {
 
-// In:  n (0 <= n < INT32_MAX); DueDate, ProcTime, Weight (n + 1 reals each,
-//      by job number 1..n, element 0 unused).
+// In:  n (0 <= n < 46000, so that n * (n + 1) fits); DueDate, ProcTime,
+//      Weight (n + 1 reals each, by job number 1..n, element 0 unused).
 // In/out: sec1[1..n], the sequence (job numbers 1..n, position 1 first).
 //
 // Exchanges of positions (c, b) are tried by distance a = b - c from n - 1
@@ -20,16 +20,23 @@ namespace orvane {
 // widest exchange; the search ends after a scan without improvement.
 //
 // The result is that of evaluating every candidate in full with TarPond, to
-// the bit. Two shortcuts give it faster: positions before c are the same as
-// in the accepted sequence, so the running time and total there are taken
-// from it; and when no weight is negative, a candidate is given up as soon as
-// its running total reaches the accepted one, since it can only grow (or
-// become NaN) and is then rejected either way.
+// the bit: each candidate's sum is formed by the same rounded operations in
+// the same order, or left unfinished only where its rejection is already
+// certain (see interchange_lanes.h). Several candidates of one distance are
+// summed at once, one per vector lane, as wide as the processor allows.
 //
-// Obtains its working storage (two arrays of n + 1) before changing sec1;
-// std::bad_alloc leaves sec1 as it was.
+// Obtains its working storage (n * (n + 1) bytes and six arrays of n + 9 reals)
+// before changing sec1; std::bad_alloc leaves sec1 as it was.
 void InterchangeSearch(const int32_t* n, Vector<int64_t>& sec1, const double* DueDate,
                        const double* ProcTime, const double* Weight);
+
+// The same search with a chosen number of lanes: 1 (scalar), 2 (SSE2),
+// 4 (AVX2) or 8 (AVX-512F); the result does not depend on it. Only widths
+// for which InterchangeLanesAvailable holds may be asked for.
+void InterchangeSearchWithLanes(int32_t lanes, const int32_t* n, Vector<int64_t>& sec1,
+                                const double* DueDate, const double* ProcTime,
+                                const double* Weight);
+bool InterchangeLanesAvailable(int32_t lanes);
 
 }  // namespace orvane
 

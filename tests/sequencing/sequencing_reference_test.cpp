@@ -1,6 +1,8 @@
 // Every sequencing export against a plain, literal rendering of its rules
-// written here, bit for bit, on random job data drawn from small grids so that
-// ties are everywhere. The seed is printed; ORVANE_TEST_SEED replays a run.
+// (written here; atrad's in plain_atrad.h), bit for bit, on random job data
+// drawn from small grids so that ties are everywhere; and atrad's interchange
+// search at every lane width the processor has. The seed is printed;
+// ORVANE_TEST_SEED replays a run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "lib/vector.h"
 #include "orvane.h"
+#include "sequencing/interchange_search.h"
+#include "sequencing/plain_atrad.h"
 #include "support/bits.h"
 #include "support/seed.h"
 
@@ -119,76 +124,6 @@ bool RefEstSec(const Seq& in, const Reals& times, Reals& out) {
   return true;
 }
 
-// atrad numbered from 1, each candidate rebuilt in full from the accepted one.
-double RefTarPond(int32_t n, std::vector<int64_t> s, const Reals& p, const Reals& w, const Reals& d) {
-  double t = 0, total = 0;
-  for (int32_t i = 1; i <= n; i++) {
-    t = t + p[s[i]];
-    double late = t - d[s[i]];
-    if (late > 0) total = total + late * w[s[i]];
-  }
-  return total;
-}
-
-void RefSecRegresiva(int32_t n, const Reals& d, const Reals& p, const Reals& w, Seq& s) {
-  std::vector<int64_t> list(n + 1);
-  Reals cf(n + 1);
-  double T = 0;
-  for (int32_t i = 1; i <= n; i++) {
-    list[i] = i;
-    T = T + p[i];
-  }
-  int32_t m = n;
-  while (m > 0) {
-    for (int32_t k = 1; k <= m; k++) {
-      cf[k] = 0;
-      if (T > d[list[k]]) cf[k] = (T - d[list[k]]) * w[list[k]];
-    }
-    int32_t pick = 1;
-    double least = cf[1];
-    for (int32_t k = 1; k <= m; k++) {
-      if ((cf[k] == least && p[list[k]] > p[list[pick]]) || least > cf[k]) {
-        pick = k;
-        least = cf[k];
-      }
-    }
-    int64_t c = list[pick];
-    s[m] = static_cast<int32_t>(c);
-    m = m - 1;
-    for (int32_t l = pick; l <= m; l++) list[l] = list[l + 1];
-    T = T - p[c];
-  }
-}
-
-bool RefAtrad(int32_t n, const Reals& d, const Reals& p, const Reals& w, Seq& s) {
-  if (n > 50 || n < 0) return false;
-  RefSecRegresiva(n, d, p, w, s);
-  std::vector<int64_t> sec1(n + 1);
-  for (int32_t i = 1; i <= n; i++) sec1[i] = s[i];
-  double best = RefTarPond(n, sec1, p, w, d);
-  int32_t a = n - 1, b = n;
-  while (a > 0) {
-    int32_t c = b - a;
-    for (int32_t i = 1; i <= n; i++) sec1[i] = s[i];
-    sec1[b] = s[c];
-    sec1[c] = s[b];
-    double v = RefTarPond(n, sec1, p, w, d);
-    if (best > v) {
-      best = v;
-      for (int32_t i = 1; i <= n; i++) s[i] = static_cast<int32_t>(sec1[i]);
-      a = n - 1;
-      b = n;
-    } else {
-      b = b + 1;
-      if (b > n) {
-        a = a - 1;
-        b = a + 1;
-      }
-    }
-  }
-  return true;
-}
-
 // ---- Random data -----------------------------------------------------------
 
 uint64_t TestSeed() {
@@ -201,6 +136,7 @@ class Draw {
   Draw() : rng_(TestSeed()) {}
   int32_t Int(int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng_); }
   bool Chance(double q) { return std::uniform_real_distribution<double>(0, 1)(rng_) < q; }
+  double Real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
   // Mostly values from a coarse grid (many exact ties), now and then an
   // arbitrary real so that rounding takes part, rarely zero.
   double Value(int32_t gridMax, double scale) {
@@ -294,8 +230,101 @@ TEST(SequencingReference, Atrad) {
     p[0] = d[0] = w[0] = unused;
     Seq sequence(n + 1, -9), refSequence(n + 1, -9);
     ASSERT_EQ(atrad(&n, d.data(), p.data(), w.data(), sequence.data()), 1);
-    ASSERT_TRUE(RefAtrad(n, d, p, w, refSequence));
+    ASSERT_TRUE(plain::Atrad(n, d, p, w, refSequence));
     ASSERT_EQ(sequence, refSequence) << "trial " << trial;
+  }
+}
+
+// Job data for the lane-width test, by kind; element 0 is left at NaN.
+enum class JobData { kGrid, kReals, kNegativeWeights, kEqualDueDates, kWideMagnitudes, kSpecial };
+const JobData kJobData[] = {JobData::kGrid,          JobData::kReals,
+                            JobData::kNegativeWeights, JobData::kEqualDueDates,
+                            JobData::kWideMagnitudes,  JobData::kSpecial};
+
+void DrawJobs(Draw& draw, JobData kind, int32_t n, Reals& d, Reals& p, Reals& w) {
+  const double unused = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  d.assign(n + 1, unused);
+  p.assign(n + 1, unused);
+  w.assign(n + 1, unused);
+  for (int32_t j = 1; j <= n; ++j) {
+    switch (kind) {
+      case JobData::kGrid:  // integers: every sum exact, ties everywhere
+        p[j] = draw.Int(1, 5);
+        d[j] = draw.Int(0, 3 * n);
+        w[j] = draw.Int(0, 3);
+        break;
+      case JobData::kReals:  // completion times rarely agree after an exchange
+        p[j] = draw.Real(0.1, 5);
+        d[j] = draw.Real(0, 3 * n);
+        w[j] = draw.Real(0, 3);
+        break;
+      case JobData::kNegativeWeights:  // partial totals can fall
+        p[j] = draw.Value(5, 1.0);
+        d[j] = draw.Value(3 * n, 1.0);
+        w[j] = draw.Int(-3, 3) * 0.5;
+        break;
+      case JobData::kEqualDueDates:
+        p[j] = draw.Value(5, 1.0);
+        d[j] = n;
+        w[j] = draw.Value(3, 1.0);
+        break;
+      case JobData::kWideMagnitudes:  // sums that round, and absorb small jobs
+        p[j] = draw.Chance(0.3) ? draw.Int(1, 9) * 1e16 : draw.Int(1, 5) * 0.75;
+        d[j] = draw.Chance(0.5) ? draw.Int(0, n) * 1e16 : draw.Int(0, 3 * n);
+        w[j] = draw.Chance(0.2) ? 1e-3 : draw.Int(1, 3);
+        break;
+      case JobData::kSpecial: {  // not validated: infinities, NaN, -0, negative times
+        const double odd[] = {inf, -inf, unused, -0.0, -2.0, 1e308};
+        p[j] = draw.Chance(0.1) ? odd[draw.Int(3, 4)] : draw.Int(1, 5);
+        d[j] = draw.Chance(0.1) ? odd[draw.Int(0, 5)] : draw.Int(0, 3 * n);
+        w[j] = draw.Chance(0.1) ? odd[draw.Int(0, 5)] : draw.Int(0, 3);
+        break;
+      }
+    }
+  }
+}
+
+// From random starting sequences and from the backward rule's, n around the
+// lane widths and at atrad's limit.
+TEST(SequencingReference, InterchangeAtEveryLaneWidth) {
+  std::vector<int32_t> widths;
+  for (int32_t lanes : {1, 2, 4, 8}) {
+    if (orvane::InterchangeLanesAvailable(lanes)) widths.push_back(lanes);
+  }
+  std::printf("interchange search lane widths tested:");
+  for (int32_t lanes : widths) std::printf(" %d", lanes);
+  std::printf("\n");
+  ASSERT_TRUE(orvane::InterchangeLanesAvailable(1) && orvane::InterchangeLanesAvailable(2));
+
+  Draw draw;
+  const int32_t sizes[] = {1, 2, 3, 4, 5, 7, 8, 9, 10, 15, 16, 17, 24, 33, 49, 50};
+  int trial = 0;
+  for (JobData kind : kJobData) {
+    for (int32_t n : sizes) {
+      for (int repeat = 0; repeat < 3; ++repeat, ++trial) {
+        Reals d, p, w;
+        DrawJobs(draw, kind, n, d, p, w);
+        Seq start(n + 1, 0);
+        if (repeat == 0) {
+          plain::SecRegresiva(n, d, p, w, start);
+        } else {
+          for (int32_t i = 1; i <= n; ++i) start[i] = i;
+          std::shuffle(start.begin() + 1, start.end(), std::mt19937(draw.Int(0, 1 << 30)));
+        }
+        Seq expected = start;
+        plain::Interchange(n, d, p, w, expected);
+        for (int32_t lanes : widths) {
+          orvane::Vector<int64_t> sec1(n + 1);
+          for (int32_t i = 1; i <= n; ++i) sec1[i] = start[i];
+          orvane::InterchangeSearchWithLanes(lanes, &n, sec1, d.data(), p.data(), w.data());
+          Seq got(n + 1, 0);
+          for (int32_t i = 1; i <= n; ++i) got[i] = static_cast<int32_t>(sec1[i]);
+          ASSERT_EQ(got, expected) << "trial " << trial << ", n " << n << ", kind "
+                                   << static_cast<int>(kind) << ", lanes " << lanes;
+        }
+      }
+    }
   }
 }
 
