@@ -21,7 +21,9 @@ if "ORVANE_LIBRARY" not in os.environ:
     if built.exists():
         os.environ["ORVANE_LIBRARY"] = str(built)
 
-SHARED_DATA = REPOSITORY / ".." / "shared" / "data"
+# The shared data sit beside the repository; ORVANE_SHARED_DATA points elsewhere
+# (for a checkout that is not beside them).
+SHARED_DATA = pathlib.Path(os.environ.get("ORVANE_SHARED_DATA", REPOSITORY / ".." / "shared" / "data"))
 
 
 def test_seed():
