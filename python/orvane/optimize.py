@@ -179,7 +179,7 @@ _DEFAULTS = {
     "pivot_tol": 1e-9,  # tableau entries up to this count as zero in a ratio test
     "feas_tol": 1e-7,  # a value above -feas_tol * (1 + |b|) counts as feasible
     "perturbation": 1e-7,  # relative size of the right-hand-side perturbation
-    "restarts": 4,  # new perturbations tried when a basis fails its check
+    "restarts": 2,  # new starts, with smaller perturbations, when a basis fails its check
 }
 
 
@@ -210,14 +210,19 @@ class _TwoPhase:
     def __init__(self, form, options):
         self.form = form
         self.options = options
+        self.perturbation = options["perturbation"]
         self.rng = np.random.default_rng(20240611)
         self.nit = 0
         self.calls = 0
         self.maxiter = options["maxiter"] or 50 * (form.n + form.m) + 1000
-        self.rows = np.arange(form.m)  # rows of the form still in the problem
-        signs = np.where(form.b < 0, -1.0, 1.0)
-        self.ex = _Exports(form.A, form.b, signs)
         self.cost_scale = max(1.0, float(np.max(np.abs(form.cost), initial=0.0)))
+        self._start()
+
+    def _start(self):
+        """The whole problem again, from the artificial basis."""
+        self.rows = np.arange(self.form.m)  # rows of the form still in the problem
+        signs = np.where(self.form.b < 0, -1.0, 1.0)
+        self.ex = _Exports(self.form.A, self.form.b, signs)
 
     # -- helpers ------------------------------------------------------------
 
@@ -231,7 +236,7 @@ class _TwoPhase:
         """Set the right-hand side so that the current basis takes ``values`` plus a small
         positive amount in every position."""
         ex = self.ex
-        size = self.options["perturbation"]
+        size = self.perturbation
         delta = size * (1.0 + np.abs(values)) * (0.5 + 0.5 * self.rng.random(ex.m))
         target = np.maximum(values, 0.0) + delta
         basis_matrix = ex.full[:, ex.basic()]
@@ -308,7 +313,14 @@ class _TwoPhase:
 
     # -- the phases -----------------------------------------------------------
 
+    def _feasible(self, values):
+        """Basic values that are non-negative up to the tolerance, for the true ``b``."""
+        scale = 1.0 + float(np.max(np.abs(self._b_true()), initial=0.0))
+        return bool(np.all(values >= -self.options["feas_tol"] * scale))
+
     def _phase_one(self):
+        """Phase one; False when its final basis is not feasible for the true ``b``, so
+        that it proves nothing."""
         ex = self.ex
         n, m = ex.n, ex.m
         ex.base[:] = 0
@@ -318,6 +330,8 @@ class _TwoPhase:
         self._iterate(np.concatenate([np.zeros(n), -np.ones(m)]))
         self._refresh()
         values = self._values(self._b_true())
+        if not self._feasible(values):
+            return False
         basic = ex.basic()
         feas_tol = self.options["feas_tol"]
         artificial = basic >= n
@@ -326,6 +340,7 @@ class _TwoPhase:
             raise _Stop(2, "The problem is infeasible: phase one ends with an artificial "
                            "variable at a positive value.")
         self._remove_artificial()
+        return True
 
     def _remove_artificial(self):
         """Pivot every artificial variable out of the basis, or drop its row as redundant."""
@@ -362,33 +377,39 @@ class _TwoPhase:
         self._refresh()
 
     def _phase_two(self):
+        """Phase two from a feasible basis; the basic values for the true ``b``, or ``None``
+        when the final basis is not feasible for it."""
         ex = self.ex
-        feas_tol = self.options["feas_tol"]
-        costs = np.concatenate([self.form.cost, np.zeros(ex.m)])
-        for _ in range(self.options["restarts"] + 1):
-            values = self._values(self._b_true())
-            self._perturb(values)
-            ex.phase[0] = 1
-            if self._iterate(costs) == "unbounded":
-                raise _Stop(3, "The problem is unbounded: a column with a positive reduced "
-                               "cost has no positive entry.")
-            self._refresh()
-            values = self._values(self._b_true())
-            if np.all(values >= -feas_tol * (1.0 + np.abs(values))):
-                return np.maximum(values, 0.0)
-            self.options = dict(self.options, perturbation=self.options["perturbation"] / 10)
-        raise _Stop(4, "Numerical difficulties: the optimal basis of the perturbed problem "
-                       "stays infeasible for the given one.")
+        self._perturb(self._values(self._b_true()))
+        ex.phase[0] = 1
+        if self._iterate(np.concatenate([self.form.cost, np.zeros(ex.m)])) == "unbounded":
+            raise _Stop(3, "The problem is unbounded: a column with a positive reduced "
+                           "cost has no positive entry.")
+        self._refresh()
+        values = self._values(self._b_true())
+        return np.maximum(values, 0.0) if self._feasible(values) else None
 
     def solve(self):
-        if self.ex.m > 0:
-            self._phase_one()
-            values = self._phase_two()
-        else:
-            values = np.zeros(0)
+        if self.ex.m == 0:
             if np.any(self.form.cost > 0):
                 raise _Stop(3, "The problem is unbounded: a column with a positive cost has "
                                "no row.")
+            return np.zeros(self.form.n), np.zeros(0, dtype=np.intp)
+        # The basis a phase ends with for a perturbed b can be infeasible for the true
+        # one (the perturbation moved a vertex across a constraint). Its reduced costs do
+        # not depend on b, so only a new start helps: with a perturbation 100 times
+        # smaller, the last time with none.
+        for attempt in range(self.options["restarts"] + 1):
+            if attempt:
+                last = attempt == self.options["restarts"]
+                self.perturbation = 0.0 if last else self.perturbation / 100
+                self._start()
+            values = self._phase_two() if self._phase_one() else None
+            if values is not None:
+                break
+        else:
+            raise _Stop(4, "Numerical difficulties: the optimal basis stays infeasible for "
+                           "the given right-hand side, with every perturbation tried.")
         z = np.zeros(self.form.n)
         basic = self.ex.basic()
         structural = basic < self.form.n
@@ -441,7 +462,9 @@ def linprog(c, A_ub=None, b_ub=None, A_eq=None, b_eq=None, bounds=(0, None),
         ``feas_tol`` (1e-7: values and constraint misses up to ``feas_tol``
         times ``1 + |right-hand side|`` are accepted), ``perturbation``
         (1e-7: relative size of the right-hand-side perturbation) and
-        ``restarts`` (4). For both methods ``feas_tol`` sets the final check.
+        ``restarts`` (2: new starts, with a perturbation 100 times smaller and
+        the last without, when the final basis is infeasible for the true
+        right-hand side). For both methods ``feas_tol`` sets the final check.
 
     Returns
     -------

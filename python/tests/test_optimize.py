@@ -153,3 +153,21 @@ def test_simplex_steps_stop_at_maxiter_and_refuse_crossed_bounds():
     assert len(list(simplex_steps(**BEALE, maxiter=4))) == 4
     with pytest.raises(ValueError, match="bound"):
         simplex_steps([1], bounds=[(1, 0)])
+
+
+def test_a_perturbation_that_moves_the_optimum_is_taken_back_by_a_new_start(rng, monkeypatch):
+    starts = []
+    original = optimize._TwoPhase._start
+    monkeypatch.setattr(optimize._TwoPhase, "_start",
+                        lambda self: starts.append(self.perturbation) or original(self))
+    for _ in range(40):
+        m, n = rng.integers(2, 9, 2)
+        A_ub = rng.integers(-5, 6, (m, n)).astype(float)
+        b_ub = rng.integers(-2, 10, m).astype(float)
+        c = rng.integers(-5, 6, n).astype(float)
+        plain = linprog(c, A_ub, b_ub, bounds=(0, 4))
+        coarse = linprog(c, A_ub, b_ub, bounds=(0, 4), options={"perturbation": 0.5})
+        assert coarse.status == plain.status
+        if plain.status == 0:
+            assert coarse.fun == pytest.approx(plain.fun, rel=1e-9, abs=1e-9)
+    assert 0.5 / 100 in starts  # some problem needed a new start
