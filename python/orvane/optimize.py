@@ -127,7 +127,7 @@ def _changed(before, after):
 # ---------------------------------------------------------------------------
 
 
-def _big_m(form):
+def _big_m(form, feas_tol):
     m, n = form.m, form.n
     if n > SIMPLEX_MAX_COLUMNS:
         raise ValueError(f"method='big-m' takes at most {SIMPLEX_MAX_COLUMNS} columns after "
@@ -149,7 +149,7 @@ def _big_m(form):
         values = np.zeros(n + m)
         values[basic] = solb[:basic.size]
         artificial = values[n:]
-        if np.any(artificial > 1e-9 * (1.0 + np.abs(form.b))):
+        if np.any(artificial > feas_tol * (1.0 + np.abs(form.b))):
             return 2, "The problem is infeasible: an artificial variable is basic at a " \
                       "positive value at the big-M optimum.", None, nit, basic
         return 0, _MESSAGES[0], values[:n], nit, basic
@@ -521,7 +521,7 @@ def linprog(c, A_ub=None, b_ub=None, A_eq=None, b_eq=None, bounds=(0, None),
         status, message, z, nit, basic = 2, "The problem is infeasible: a lower bound " \
             "exceeds its upper bound.", None, 0, np.zeros(0, dtype=np.intp)
     elif method == "big-m":
-        status, message, z, nit, basic = _big_m(form)
+        status, message, z, nit, basic = _big_m(form, settings["feas_tol"])
     else:
         status, message, z, nit, basic = _two_phase(form, settings)
 
