@@ -12,6 +12,7 @@ The library is looked for, in this order:
 """
 
 import ctypes
+import ctypes.util
 import os
 import sys
 import threading
@@ -41,6 +42,11 @@ def _candidates():
     beside = os.path.join(package, library_name())
     installed = os.path.join(package, os.pardir, os.pardir, os.pardir, library_name())
     found = [os.path.normpath(p) for p in (beside, installed) if os.path.exists(p)]
+    if sys.platform.startswith("win"):
+        # Since Python 3.8 a bare DLL name is not looked up on PATH; find_library does.
+        on_path = ctypes.util.find_library("Orvane")
+        if on_path:
+            found.append(on_path)
     return found + [library_name()]
 
 

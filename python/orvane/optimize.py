@@ -258,7 +258,7 @@ class _TwoPhase:
     def _iterate(self, phase_costs):
         """Call on until the phase ends; return "optimal" or "unbounded"."""
         ex = self.ex
-        n, m = ex.n, ex.m
+        n = ex.n
         ex.cost[:] = phase_costs
         seen = set()
         opt_tol = self.options["tol"] * (1.0 if ex.phase[0] == 0 else self.cost_scale)

@@ -2,10 +2,14 @@
 
 import ctypes
 import os
+import shutil
 import subprocess
 import sys
 
+import ctypes.util
+
 import numpy as np
+import pytest
 
 from conftest import PYTHON_DIR
 from orvane import raw
@@ -26,7 +30,6 @@ def test_exports_have_their_exact_result_types():
 
 
 def test_a_scalar_must_be_passed_by_address():
-    import pytest
     with pytest.raises(ctypes.ArgumentError):
         raw.UnifMT(2.0, 5.0)
 
@@ -39,9 +42,9 @@ def test_sortdll_through_the_raw_signature_sorts_a_stretch_with_its_companion():
     assert companion.tolist() == [0, 2, 3, 1, 4]
 
 
-def _load_in_child(environment):
+def _load_in_child(environment, directory=PYTHON_DIR):
     code = "import orvane; print(orvane.library_path())"
-    return subprocess.run([sys.executable, "-c", code], cwd=PYTHON_DIR, env=environment,
+    return subprocess.run([sys.executable, "-c", code], cwd=directory, env=environment,
                           capture_output=True, text=True)
 
 
@@ -55,3 +58,27 @@ def test_orvane_library_names_the_file_and_a_wrong_path_says_what_was_tried():
     failed = _load_in_child(environment)
     assert failed.returncode != 0
     assert "ORVANE_LIBRARY" in failed.stderr and "/nonexistent/libOrvane.so.1" in failed.stderr
+
+
+@pytest.mark.skipif(not sys.platform.startswith("linux"), reason="uses the Linux file names")
+def test_without_orvane_library_a_copy_beside_the_package_comes_before_the_loader(tmp_path):
+    built = os.environ["ORVANE_LIBRARY"]
+    environment = {k: v for k, v in os.environ.items() if k != "ORVANE_LIBRARY"}
+    environment["LD_LIBRARY_PATH"] = os.path.dirname(built)
+    by_loader = _load_in_child(environment)
+    assert by_loader.returncode == 0, by_loader.stderr
+    assert by_loader.stdout.strip() == "libOrvane.so.1"
+
+    shutil.copytree(PYTHON_DIR / "orvane", tmp_path / "orvane",
+                    ignore=shutil.ignore_patterns("__pycache__"))
+    shutil.copy(built, tmp_path / "orvane" / "libOrvane.so.1")
+    beside = _load_in_child(environment, tmp_path)
+    assert beside.returncode == 0, beside.stderr
+    assert beside.stdout.strip() == str(tmp_path / "orvane" / "libOrvane.so.1")
+
+    if ctypes.util.find_library("Orvane"):
+        return  # installed on this system: nothing can be missing
+    del environment["LD_LIBRARY_PATH"]
+    (tmp_path / "orvane" / "libOrvane.so.1").unlink()
+    missing = _load_in_child(environment, tmp_path)
+    assert missing.returncode != 0 and "could not be loaded" in missing.stderr
