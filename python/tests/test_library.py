@@ -1,12 +1,11 @@
 """Loading the library and the raw exports' signatures."""
 
 import ctypes
+import ctypes.util
 import os
 import shutil
 import subprocess
 import sys
-
-import ctypes.util
 
 import numpy as np
 import pytest
