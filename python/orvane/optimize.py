@@ -174,7 +174,7 @@ def _big_m(form, feas_tol):
 # ---------------------------------------------------------------------------
 
 _DEFAULTS = {
-    "maxiter": None,  # calls of IterSimplex2; None: 50 * (n + m) + 1000
+    "maxiter": None,  # calls of IterSimplex2; None: 10 * (n + m) + 1000
     "tol": 1e-9,  # reduced costs up to tol * max(1, |c|) count as zero
     "pivot_tol": 1e-9,  # tableau entries up to this count as zero in a ratio test
     "feas_tol": 1e-7,  # a value above -feas_tol * (1 + |b|) counts as feasible
@@ -214,7 +214,7 @@ class _TwoPhase:
         self.rng = np.random.default_rng(20240611)
         self.nit = 0
         self.calls = 0
-        self.maxiter = options["maxiter"] or 50 * (form.n + form.m) + 1000
+        self.maxiter = options["maxiter"] or 10 * (form.n + form.m) + 1000
         self.cost_scale = max(1.0, float(np.max(np.abs(form.cost), initial=0.0)))
         self._start()
 
@@ -456,7 +456,7 @@ def linprog(c, A_ub=None, b_ub=None, A_eq=None, b_eq=None, bounds=(0, None),
         reports its outcome as it is.
     options : dict, optional
         For ``"two-phase"``: ``maxiter`` (calls of ``IterSimplex2``, default
-        ``50 * (n + m) + 1000`` for the converted problem), ``tol`` (1e-9:
+        ``10 * (n + m) + 1000`` for the converted problem), ``tol`` (1e-9:
         reduced costs up to ``tol * max(1, max|c|)`` count as zero),
         ``pivot_tol`` (1e-9: tableau entries up to it are not pivots),
         ``feas_tol`` (1e-7: values and constraint misses up to ``feas_tol``
