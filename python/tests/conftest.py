@@ -16,7 +16,10 @@ REPOSITORY = PYTHON_DIR.parent
 sys.path.insert(0, str(PYTHON_DIR))
 sys.path.insert(0, str(PYTHON_DIR / "tests"))
 
-if "ORVANE_LIBRARY" not in os.environ:
+if "ORVANE_LIBRARY" in os.environ:
+    # Absolute, so that child processes started elsewhere find the same file.
+    os.environ["ORVANE_LIBRARY"] = os.path.abspath(os.environ["ORVANE_LIBRARY"])
+else:
     built = REPOSITORY / "build" / "native" / "lib" / "libOrvane.so.1"
     if built.exists():
         os.environ["ORVANE_LIBRARY"] = str(built)
