@@ -20,6 +20,24 @@ def random_graph(rng, n, density, high=50, zero_weights=True):
     return np.where(mask, np.maximum(weights, 1.0), 0.0)
 
 
+def forward_star(dense):
+    """The arcs of a dense matrix in row-major order, as the exports take them."""
+    n = dense.shape[0]
+    tails, heads = np.nonzero(dense)
+    first = int_array(np.searchsorted(tails, np.arange(n + 1)))
+    return first, int_array(heads), int_array(dense[tails, heads])
+
+
+def raw_label_setting(export, dense, source):
+    n = dense.shape[0]
+    first, head, weight = forward_star(dense)
+    label, pred = np.zeros(n, np.int32), np.zeros(n, np.int32)
+    count, permanent = np.zeros(1, np.int32), np.zeros(n, np.uint8)
+    assert export(int_ref(n), int_ref(source), ptr(weight), ptr(head), ptr(first), ptr(count),
+                  ptr(permanent), ptr(label), ptr(pred)) == 1
+    return label, pred
+
+
 @pytest.mark.parametrize("n, density", [(1, 0.0), (8, 0.3), (60, 0.08), (300, 0.02)])
 def test_shortest_paths_match_scipy_and_the_raw_export(rng, n, density):
     dense = random_graph(rng, n, density)
@@ -33,13 +51,7 @@ def test_shortest_paths_match_scipy_and_the_raw_export(rng, n, density):
         for v in np.flatnonzero(reached & (pred >= 0)):
             assert dist[pred[v]] + dense[pred[v], v] == dist[v]
         # The same labels as the export gives through forward-star arrays made by hand.
-        tails, heads = np.nonzero(dense)
-        first = int_array(np.searchsorted(tails, np.arange(n + 1)))
-        weight, head = int_array(dense[tails, heads]), int_array(heads)
-        label, raw_pred = np.zeros(n, np.int32), np.zeros(n, np.int32)
-        count, permanent = np.zeros(1, np.int32), np.zeros(n, np.uint8)
-        assert raw.Dijkstra(int_ref(n), int_ref(source), ptr(weight), ptr(head), ptr(first),
-                            ptr(count), ptr(permanent), ptr(label), ptr(raw_pred)) == 1
+        label, raw_pred = raw_label_setting(raw.Dijkstra, dense, source)
         assert np.array_equal(np.where(label >= 0, label, np.inf), dist)
         assert np.array_equal(np.where(raw_pred >= 0, raw_pred, -9999)[reached & (pred >= 0)],
                               pred[reached & (pred >= 0)])
@@ -92,6 +104,11 @@ def test_spanning_forest_weight_matches_scipy_and_networkx(rng, n, density):
         assert symmetric[parent, child] == weight
     assert np.sum(tree.predecessors == -9999) == components
     assert tree.tree.sum() == tree.weight
+    # The first tree is the export's, grown from node 0 over both directions of every arc
+    # (the labels; a parent can differ where two arcs are equally light).
+    label, _ = raw_label_setting(raw.Prim, symmetric, 0)
+    first_tree = label >= 0
+    assert np.array_equal(tree.labels[first_tree], label[first_tree])
 
 
 @pytest.mark.parametrize("n, density", [(2, 1.0), (25, 0.2), (100, 0.06), (300, 0.02)])
@@ -116,6 +133,12 @@ def test_maximum_flow_matches_scipy_and_is_a_flow(rng, n, density):
     net = result.flow.toarray()
     assert np.array_equal(net, -net.T)
     assert net[source].sum() == result.flow_value
+    # Row-major arcs are already in forward-star order: the export's flows, arc by arc.
+    first, head, capacity = forward_star(dense)
+    raw_flow = np.zeros(head.size, np.int32)
+    assert raw.FordFulkerson(int_ref(n), ptr(capacity), ptr(raw_flow), ptr(head), ptr(first),
+                             int_ref(source), int_ref(sink)) == result.flow_value
+    assert np.array_equal(raw_flow, arc_flow)
 
 
 def test_flow_per_arc_keeps_the_given_order():

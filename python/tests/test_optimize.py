@@ -171,3 +171,27 @@ def test_a_perturbation_that_moves_the_optimum_is_taken_back_by_a_new_start(rng,
         if plain.status == 0:
             assert coarse.fun == pytest.approx(plain.fun, rel=1e-9, abs=1e-9)
     assert 0.5 / 100 in starts  # some problem needed a new start
+
+
+def test_big_m_is_one_simplex_call_with_the_slacks_added():
+    import ctypes
+    from orvane import raw
+    from orvane._arrays import int_ref, ptr
+    # The demonstration problem in the exports' form: slacks as columns 2..4, by columns.
+    n, m = 5, 3
+    rows = np.array([[1, 0, 1, 0, 0], [0, 2, 0, 1, 0], [3, 2, 0, 0, 1]], dtype=float)
+    columns = np.zeros(m * (n + m))
+    columns[:n * m] = rows.T.reshape(-1)
+    cost = np.array([3, 5, 0, 0, 0, 0, 0, 0], dtype=float)
+    base = np.zeros(n + m + 1, np.uint8)
+    tableau, reduced, solb = np.zeros(m * (n + m)), np.zeros(n + m), np.zeros(m + 1)
+    iterations = ctypes.c_int32(0)
+    status = raw.Simplex(int_ref(n), int_ref(m), ptr(cost), ptr(base), ptr(columns),
+                         ptr(np.array([4.0, 12.0, 18.0])), ptr(tableau), ptr(reduced), ptr(solb),
+                         ctypes.byref(iterations))
+    res = linprog(**DEMO, method="big-m")
+    assert status == res.status == 0 and res.nit == iterations.value
+    values = np.zeros(n + m)
+    values[np.flatnonzero(base[:n + m])] = solb[:m]
+    assert res.x.tolist() == values[:2].tolist() and res.slack.tolist() == values[2:n].tolist()
+    assert res.fun == -solb[m]
