@@ -1,9 +1,12 @@
 """linprog and simplex_steps: a table of small cases, scipy on random problems, refusals."""
 
+import ctypes
+
 import numpy as np
 import pytest
 
-from orvane import optimize
+from orvane import optimize, raw
+from orvane._arrays import int_ref, ptr
 from orvane.optimize import linprog, simplex_steps
 
 DEMO = dict(c=[-3, -5], A_ub=[[1, 0], [0, 2], [3, 2]], b_ub=[4, 12, 18])
@@ -174,9 +177,6 @@ def test_a_perturbation_that_moves_the_optimum_is_taken_back_by_a_new_start(rng,
 
 
 def test_big_m_is_one_simplex_call_with_the_slacks_added():
-    import ctypes
-    from orvane import raw
-    from orvane._arrays import int_ref, ptr
     # The demonstration problem in the exports' form: slacks as columns 2..4, by columns.
     n, m = 5, 3
     rows = np.array([[1, 0, 1, 0, 0], [0, 2, 0, 1, 0], [3, 2, 0, 0, 1]], dtype=float)
