@@ -454,7 +454,7 @@ def linprog(c, A_ub=None, b_ub=None, A_eq=None, b_eq=None, bounds=(0, None),
         ``"two-phase"`` (default) drives ``IterSimplex2`` with the safeguards
         described in the Notes. ``"big-m"`` makes one ``Simplex`` call and
         reports its outcome as it is; that call cannot be bounded from Python
-        (on the Netlib problem GROW7 it runs for more than a minute, and 17 of
+        (on the Netlib problem GROW7 it runs for more than a minute, and 16 of
         the 23 Netlib problems end singular or with an artificial variable
         basic).
     options : dict, optional
