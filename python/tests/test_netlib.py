@@ -2,8 +2,8 @@
 
 The problems are solved two at a time in threads (the exports release the
 interpreter while they run), so that the suite's time is not their sum.
-The larger ones take most of the time: GROW7 (420 rows once its upper bounds
-are rows) and CAPRI about a minute of CPU each.
+GROW7 and CAPRI take most of the time, about a minute of CPU each: once their
+upper bounds are rows they have 420 and 402 rows.
 """
 
 import concurrent.futures
