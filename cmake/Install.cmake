@@ -42,3 +42,28 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/orvane.pc.in
                ${PROJECT_BINARY_DIR}/orvane.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/orvane.pc
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# The Python package, where Debian's python3 looks for /usr/local packages
+# (<prefix>/lib/python3/dist-packages). It finds the library through the
+# file _library_dir, the library directory relative to the package (both
+# relative to the prefix, so the installed tree may move). On Windows the DLL
+# sits in bin/, so a copy goes beside the package.
+option(ORVANE_INSTALL_PYTHON "Install the Python package with the library" ON)
+set(ORVANE_PYTHON_INSTALL_DIR lib/python3/dist-packages
+    CACHE STRING "Directory (relative to the prefix) that receives the orvane Python package")
+if(ORVANE_INSTALL_PYTHON)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/python/orvane DESTINATION ${ORVANE_PYTHON_INSTALL_DIR}
+          FILES_MATCHING PATTERN "*.py" PATTERN "__pycache__" EXCLUDE)
+  if(NOT IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" AND NOT IS_ABSOLUTE "${ORVANE_PYTHON_INSTALL_DIR}")
+    file(RELATIVE_PATH ORVANE_PYTHON_LIBRARY_DIR "/prefix/${ORVANE_PYTHON_INSTALL_DIR}/orvane"
+         "/prefix/${CMAKE_INSTALL_LIBDIR}")
+  else()
+    set(ORVANE_PYTHON_LIBRARY_DIR "${CMAKE_INSTALL_FULL_LIBDIR}")
+  endif()
+  file(WRITE ${PROJECT_BINARY_DIR}/python/_library_dir "${ORVANE_PYTHON_LIBRARY_DIR}\n")
+  install(FILES ${PROJECT_BINARY_DIR}/python/_library_dir
+          DESTINATION ${ORVANE_PYTHON_INSTALL_DIR}/orvane)
+  if(WIN32)
+    install(FILES $<TARGET_FILE:Orvane> DESTINATION ${ORVANE_PYTHON_INSTALL_DIR}/orvane)
+  endif()
+endif()

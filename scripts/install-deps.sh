@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Installs, on Debian, what building Orvane needs. Usage:
 #   scripts/install-deps.sh          # native build: compiler, CMake, Ninja
-#   scripts/install-deps.sh --all    # plus tests, benchmarks, MinGW-w64, Wine, and clang
-#                                    # with libFuzzer for the fuzz targets
+#   scripts/install-deps.sh --all    # plus tests, benchmarks, MinGW-w64, Wine, clang
+#                                    # with libFuzzer for the fuzz targets, and the
+#                                    # Python packages the Python tests use
 #   scripts/install-deps.sh --dll    # plus MinGW-w64 only, for scripts/build-dll.sh
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make)
 case "${1:-}" in
   --all)  # tests (GoogleTest as a package and as sources, for the MinGW build),
-          # benchmarks, the cross compilers, Wine, pkg-config, clang and libFuzzer
+          # benchmarks, the cross compilers, Wine, pkg-config, clang and libFuzzer,
+          # Debian's Python with the packages of the Python tests
     packages+=(libgtest-dev googletest libbenchmark-dev g++-mingw-w64-x86-64-posix wine wine64
-               pkg-config binutils libglpk-dev clang libclang-rt-dev) ;;
+               pkg-config binutils libglpk-dev clang libclang-rt-dev
+               python3 python3-numpy python3-scipy python3-networkx python3-pytest
+               python3-setuptools) ;;
   --dll)  # Orvane.dll alone
     packages+=(g++-mingw-w64-x86-64-posix) ;;
   "") ;;

@@ -6,7 +6,9 @@
 #   fuzz      the fuzz targets (clang's libFuzzer with ASan and UBSan), 20 s each;
 #   mingw     Orvane.dll cross-compiled with MinGW-w64, tests under Wine;
 #   consumer  an install of the native build (multiarch library directory),
-#             with a project that uses it through find_package and pkg-config.
+#             with a project that uses it through find_package and pkg-config;
+#   python    the Python package's tests (pytest) on the native build, and the
+#             package of the consumer step's install.
 #
 # Usage: scripts/test.sh [step...]    (no step: all of them, in this order)
 # ORVANE_JOBS sets the parallel jobs of builds and tests (default: all cores).
@@ -22,7 +24,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 jobs=${ORVANE_JOBS:-$(nproc)}
 
-STEPS=(native sanitize tsan fuzz mingw consumer)
+STEPS=(native sanitize tsan fuzz mingw consumer python)
 
 scripts/install-deps.sh --all || { echo "installing the dependencies failed" >&2; exit 1; }
 mkdir -p build/logs
@@ -77,6 +79,30 @@ run_ctest() {
   elif ((rc != 0)); then
     fail "ctest $* (exit $rc)"
   fi
+  return "$rc"
+}
+
+# run_pytest <pytest arguments...>: runs pytest (Debian's interpreter, where the
+# python3-* packages are, not a python3 earlier on PATH) and adds its counts.
+run_pytest() {
+  local python=/usr/bin/python3 log
+  [[ -x $python ]] || python=python3
+  log=$(mktemp)
+  "$python" -m pytest "$@" 2>&1 | tee "$log"
+  local rc=${PIPESTATUS[0]}
+  local line
+  line=$(grep -E '[0-9]+ (passed|failed|errors?)(, .*)? in [0-9.]+s' "$log" | tail -n 1)
+  rm -f "$log"
+  local good=0 bad=0
+  [[ $line =~ ([0-9]+)\ passed ]] && good=${BASH_REMATCH[1]}
+  [[ $line =~ ([0-9]+)\ failed ]] && bad=${BASH_REMATCH[1]}
+  [[ $line =~ ([0-9]+)\ errors? ]] && bad=$((bad + BASH_REMATCH[1]))
+  passed=$((passed + good))
+  step_passed=$((step_passed + good))
+  failed=$((failed + bad))
+  step_failed=$((step_failed + bad))
+  # Exit 5 (nothing collected) and any other failure without counts.
+  if ((rc != 0 && bad == 0)); then fail "pytest $* (exit $rc)"; fi
   return "$rc"
 }
 
@@ -151,6 +177,19 @@ step_consumer() {
   build_from tests/consumer build/consumer -DCMAKE_PREFIX_PATH="$prefix" \
     -DORVANE_INSTALL_LIBDIR="$libdir" || return
   run_ctest --test-dir build/consumer
+}
+
+step_python() {
+  local python=/usr/bin/python3
+  [[ -x $python ]] || python=python3
+  pushd python >/dev/null || return
+  ORVANE_LIBRARY="$root/build/native/lib/libOrvane.so.1" run_pytest -q -rs
+  popd >/dev/null || return
+  # The copy that the consumer step installed finds the library it came with.
+  run_check "the installed Python package" env -u ORVANE_LIBRARY \
+    PYTHONPATH="$root/build/install/lib/python3/dist-packages" "$python" -c \
+    'import orvane; x, det = orvane.solve([[2.0]], [4.0]); assert x[0] == 2.0
+where = orvane.library_path(); print("installed package uses", where); assert "/build/install/" in where'
 }
 
 # ---- run ----------------------------------------------------------------------
