@@ -234,6 +234,8 @@ class _Reader:
         if kind in _BOUNDS_WITH_VALUE:
             if len(f) == 4:
                 return kind, f[1], f[2], f[3]
+            if len(f) == 3 and f[2] in columns and f[1] not in columns:
+                self.fail(f"a value for the {kind} bound of column {f[2]!r}")
             if len(f) == 3:
                 return kind, "", f[1], f[2]
             self.fail(f"'{kind} [set] column value'", " ".join(f))
