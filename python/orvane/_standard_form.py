@@ -1,0 +1,179 @@
+"""A linear program in scipy's form brought to the exports' form, and back.
+
+The exports maximise ``c.z`` subject to ``A z = b``, ``z >= 0``. Starting from
+``min c.x`` with ``A_ub x <= b_ub``, ``A_eq x = b_eq`` and bounds ``l <= x <= u``:
+
+- a variable with a finite lower bound is shifted, ``x = l + z``;
+- one with only an upper bound is mirrored, ``x = u - z``;
+- a free variable is split, ``x = z+ - z-``;
+- a fixed variable (``l == u``) is replaced by its value;
+- a finite upper bound of a shifted variable becomes a row ``z + s = u - l``;
+- every inequality gets a slack column.
+"""
+
+import numpy as np
+
+from ._result import Result
+
+__all__ = ["StandardForm", "check_problem"]
+
+
+def _dense(name, matrix, columns):
+    if matrix is None:
+        return np.zeros((0, columns))
+    if hasattr(matrix, "toarray"):  # a scipy sparse matrix or array
+        matrix = matrix.toarray()
+    try:
+        array = np.array(matrix, dtype=np.float64)
+    except (TypeError, ValueError) as error:
+        raise ValueError(f"{name} must be a matrix of real numbers: {error}") from None
+    if array.ndim == 1 and array.size == columns:
+        array = array.reshape(1, columns)
+    if array.ndim != 2 or array.shape[1] != columns:
+        raise ValueError(f"{name} must have shape (k, {columns}) to match c, not {array.shape}")
+    if not np.all(np.isfinite(array)):
+        raise ValueError(f"{name} must not contain NaN or infinite entries")
+    return array
+
+
+def _vector(name, vector, rows):
+    if vector is None:
+        vector = np.zeros(0)
+    try:
+        array = np.array(vector, dtype=np.float64).reshape(-1)
+    except (TypeError, ValueError) as error:
+        raise ValueError(f"{name} must be a vector of real numbers: {error}") from None
+    if array.size != rows:
+        raise ValueError(f"{name} must have {rows} entries to match the rows of its matrix, "
+                         f"not {array.size}")
+    if not np.all(np.isfinite(array)):
+        raise ValueError(f"{name} must not contain NaN or infinite entries")
+    return array
+
+
+def _bounds(bounds, count):
+    if bounds is None:
+        bounds = (0, None)
+    pairs = np.array(bounds, dtype=object)
+    if pairs.shape == (2,):
+        pairs = np.array([tuple(bounds)] * count, dtype=object)
+    if pairs.shape != (count, 2):
+        raise ValueError(f"bounds must be one (low, high) pair or {count} pairs, one per variable")
+    low = np.array([-np.inf if v is None else v for v in pairs[:, 0]], dtype=np.float64)
+    high = np.array([np.inf if v is None else v for v in pairs[:, 1]], dtype=np.float64)
+    if np.any(np.isnan(low)) or np.any(np.isnan(high)):
+        raise ValueError("bounds must not contain NaN")
+    if np.any(low == np.inf) or np.any(high == -np.inf):
+        raise ValueError("a lower bound of +inf or an upper bound of -inf leaves no value")
+    return low, high
+
+
+def check_problem(c, A_ub, b_ub, A_eq, b_eq, bounds):
+    """Validate and convert the arguments of ``linprog``; raise ``ValueError`` naming the culprit."""
+    try:
+        cost = np.array(c, dtype=np.float64).reshape(-1)
+    except (TypeError, ValueError) as error:
+        raise ValueError(f"c must be a vector of real numbers: {error}") from None
+    if cost.size == 0:
+        raise ValueError("c must have at least one entry")
+    if not np.all(np.isfinite(cost)):
+        raise ValueError("c must not contain NaN or infinite entries")
+    count = cost.size
+    a_ub = _dense("A_ub", A_ub, count)
+    a_eq = _dense("A_eq", A_eq, count)
+    if (A_ub is None) != (b_ub is None):
+        raise ValueError("A_ub and b_ub must be given together")
+    if (A_eq is None) != (b_eq is None):
+        raise ValueError("A_eq and b_eq must be given together")
+    v_ub = _vector("b_ub", b_ub, a_ub.shape[0])
+    v_eq = _vector("b_eq", b_eq, a_eq.shape[0])
+    low, high = _bounds(bounds, count)
+    return Result(c=cost, A_ub=a_ub, b_ub=v_ub, A_eq=a_eq, b_eq=v_eq, low=low, high=high)
+
+
+class StandardForm:
+    """The exports' form of a checked problem, with the map back to ``x``.
+
+    Attributes
+    ----------
+    A : ndarray, shape (m, n)
+        Rows: the inequalities, then the equalities, then the upper-bound rows.
+    b : ndarray, shape (m,)
+    cost : ndarray, shape (n,)
+        Costs to maximise (the negated costs of the minimisation).
+    """
+
+    def __init__(self, problem):
+        p = problem
+        count = p.c.size
+        self.problem = p
+        offset = np.zeros(count)  # x = offset + recover @ z
+        columns = []  # (variable, sign) of each structural column before slacks
+        bound_rows = []  # (column, range) for z + s = u - l
+        for j in range(count):
+            low, high = p.low[j], p.high[j]
+            if np.isfinite(low) and low == high:
+                offset[j] = low
+            elif np.isfinite(low):
+                offset[j] = low
+                columns.append((j, 1.0))
+                if np.isfinite(high):
+                    bound_rows.append((len(columns) - 1, high - low))
+            elif np.isfinite(high):
+                offset[j] = high
+                columns.append((j, -1.0))
+            else:
+                columns.append((j, 1.0))
+                columns.append((j, -1.0))
+        self.offset = offset
+        self.infeasible_bounds = bool(np.any(p.low > p.high))
+
+        structural = len(columns)
+        recover = np.zeros((count, structural))
+        for k, (j, sign) in enumerate(columns):
+            recover[j, k] = sign
+        self.structural = structural
+
+        rows_ub, rows_eq, rows_bd = p.A_ub.shape[0], p.A_eq.shape[0], len(bound_rows)
+        slacks = rows_ub + rows_bd
+        m = rows_ub + rows_eq + rows_bd
+        n = structural + slacks
+        A = np.zeros((m, n))
+        A[:rows_ub, :structural] = p.A_ub @ recover
+        A[rows_ub:rows_ub + rows_eq, :structural] = p.A_eq @ recover
+        b = np.concatenate([p.b_ub - p.A_ub @ offset, p.b_eq - p.A_eq @ offset,
+                            np.array([r for _, r in bound_rows], dtype=np.float64)])
+        for t, (k, _) in enumerate(bound_rows):
+            A[rows_ub + rows_eq + t, k] = 1.0
+        for t in range(slacks):
+            row = t if t < rows_ub else rows_eq + t
+            A[row, structural + t] = 1.0
+        self.A, self.b, self.m, self.n = A, b, m, n
+        self.recover = recover
+        self.cost = np.concatenate([-(p.c @ recover), np.zeros(slacks)])
+        self.constant = float(p.c @ offset)
+
+    def solution(self, z):
+        """``x`` of the original problem from the values ``z`` of the ``n`` columns."""
+        return self.offset + self.recover @ z[:self.structural]
+
+    def residuals(self, x):
+        """Slack of the inequalities (``b_ub - A_ub x``) and residual of the equalities."""
+        p = self.problem
+        return p.b_ub - p.A_ub @ x, p.b_eq - p.A_eq @ x
+
+    def violation(self, x):
+        """Largest miss of a constraint or a bound, each relative to ``1 + |right-hand side|``."""
+        p = self.problem
+        slack, residual = self.residuals(x)
+        worst = 0.0
+        if slack.size:
+            worst = max(worst, float(np.max(-slack / (1.0 + np.abs(p.b_ub)))))
+        if residual.size:
+            worst = max(worst, float(np.max(np.abs(residual) / (1.0 + np.abs(p.b_eq)))))
+        with np.errstate(invalid="ignore"):
+            below = np.where(np.isfinite(p.low), (p.low - x) / (1.0 + np.abs(p.low)), 0.0)
+            above = np.where(np.isfinite(p.high), (x - p.high) / (1.0 + np.abs(p.high)), 0.0)
+        if x.size:
+            worst = max(worst, float(np.max(below)), float(np.max(above)))
+        return worst

@@ -1,0 +1,580 @@
+"""Linear programming on the simplex exports: ``linprog`` and ``simplex_steps``."""
+
+import ctypes
+
+import numpy as np
+
+from . import raw
+from ._arrays import int_ref, ptr
+from ._result import Result
+from ._standard_form import StandardForm, check_problem
+
+__all__ = ["linprog", "simplex_steps", "OptimizeResult", "SimplexStep"]
+
+# Largest problem Simplex accepts (its structural variables).
+SIMPLEX_MAX_COLUMNS = 10000
+
+
+class OptimizeResult(Result):
+    """The result of :func:`linprog`, laid out as scipy's.
+
+    Attributes
+    ----------
+    x : ndarray or None
+        The solution, ``None`` unless ``status`` is 0.
+    fun : float or None
+        ``c @ x``.
+    slack : ndarray or None
+        ``b_ub - A_ub @ x``.
+    con : ndarray or None
+        ``b_eq - A_eq @ x``.
+    status : int
+        0 optimal, 1 iteration limit (or cycling), 2 infeasible, 3 unbounded,
+        4 numerical difficulties (including an answer that failed its check).
+    success : bool
+        ``status == 0``.
+    message : str
+    nit : int
+        Changes of basis made.
+    basis : ndarray of int
+        The basic columns of the exports' form at the end, in basis order
+        (empty when there is none to report).
+    """
+
+
+class SimplexStep(Result):
+    """One ``IterSimplex2`` call, as yielded by :func:`simplex_steps`.
+
+    Attributes
+    ----------
+    call : int
+        Number of the call, from 1.
+    phase : int
+        0 in phase one, 1 in phase two (as held on entry).
+    code : int
+        The export's code: 0 optimal, 1 singular, 2 infeasible, 3 end of phase
+        one, 4 unbounded, 5 pivoted.
+    basis : ndarray of int
+        Basic variables on entry, in basis order (ascending index).
+    tableau : ndarray, shape (m, n + m)
+        ``B^-1`` times every column, for the basis on entry.
+    reduced_costs : ndarray, shape (n + m,)
+    objective : float
+        The export's ``Z`` for the basis on entry (maximisation form, the
+        phase's costs).
+    entering, leaving : int or None
+        The variables that entered and left the basis in this call.
+    """
+
+
+_MESSAGES = {
+    0: "Optimization terminated successfully.",
+    1: "The iteration limit was reached.",
+    2: "The problem is infeasible.",
+    3: "The problem is unbounded.",
+    4: "Numerical difficulties encountered.",
+}
+
+
+class _Exports:
+    """The arrays of one problem in the exports' layout, and one call of IterSimplex2."""
+
+    def __init__(self, A, b, signs):
+        m, n = A.shape
+        self.m, self.n = m, n
+        self.signs = signs
+        full = np.zeros((m, n + m))
+        full[:, :n] = A
+        full[np.arange(m), n + np.arange(m)] = signs
+        self.full = full
+        self.columns = np.ascontiguousarray(full.T).reshape(-1)  # A[j*m + i]
+        self.b = np.array(b, dtype=np.float64)  # a copy: the driver perturbs it
+        self.base = np.zeros(n + m, dtype=np.uint8)
+        self.phase = np.zeros(1, dtype=np.uint8)
+        self.cost = np.zeros(n + m)
+        self.tableau_flat = np.zeros(m * (n + m))
+        self.reduced = np.zeros(n + m)
+        self.z = ctypes.c_double(0.0)
+        self.iterations = ctypes.c_int32(0)
+
+    def call(self):
+        code = raw.IterSimplex2(int_ref(self.n), int_ref(self.m), ptr(self.cost), ptr(self.base),
+                                ptr(self.columns), ptr(self.b), ptr(self.phase),
+                                ptr(self.tableau_flat), ctypes.byref(self.z),
+                                ctypes.byref(self.iterations), ptr(self.reduced))
+        return int(code)
+
+    def tableau(self):
+        return self.tableau_flat.reshape(self.n + self.m, self.m).T
+
+    def basic(self, base=None):
+        return np.flatnonzero(self.base if base is None else base)
+
+    def inverse(self):
+        """``B^-1`` from the artificial block of the tableau (its columns are the signed units)."""
+        return self.tableau()[:, self.n:] * self.signs
+
+
+def _changed(before, after):
+    entering = np.flatnonzero((after != 0) & (before == 0))
+    leaving = np.flatnonzero((after == 0) & (before != 0))
+    return (int(entering[0]) if entering.size else None,
+            int(leaving[0]) if leaving.size else None)
+
+
+# ---------------------------------------------------------------------------
+# big-M: one Simplex call
+# ---------------------------------------------------------------------------
+
+
+def _big_m(form):
+    m, n = form.m, form.n
+    if n > SIMPLEX_MAX_COLUMNS:
+        raise ValueError(f"method='big-m' takes at most {SIMPLEX_MAX_COLUMNS} columns after "
+                         f"conversion (slacks included); this problem has {n}")
+    cost = np.concatenate([form.cost, np.zeros(m)])
+    columns = np.zeros((n + m) * m)
+    columns[:n * m] = np.ascontiguousarray(form.A.T).reshape(-1)
+    b = np.ascontiguousarray(form.b)
+    base = np.zeros(n + m + 1, dtype=np.uint8)
+    tableau = np.zeros(m * (n + m))
+    reduced = np.zeros(n + m)
+    solb = np.zeros(m + 1)
+    iterations = ctypes.c_int32(0)
+    status = int(raw.Simplex(int_ref(n), int_ref(m), ptr(cost), ptr(base), ptr(columns), ptr(b),
+                             ptr(tableau), ptr(reduced), ptr(solb), ctypes.byref(iterations)))
+    nit = int(iterations.value)
+    basic = np.flatnonzero(base[:n + m])
+    if status == raw.SIMPLEX_OPTIMAL:
+        values = np.zeros(n + m)
+        values[basic] = solb[:basic.size]
+        artificial = values[n:]
+        if np.any(artificial > 1e-9 * (1.0 + np.abs(form.b))):
+            return 2, "The problem is infeasible: an artificial variable is basic at a " \
+                      "positive value at the big-M optimum.", None, nit, basic
+        return 0, _MESSAGES[0], values[:n], nit, basic
+    if status == raw.SIMPLEX_UNBOUNDED:
+        return 3, _MESSAGES[3], None, nit, basic
+    if status == raw.SIMPLEX_ARTIFICIAL_BASIC:
+        return 2, "The problem is taken as infeasible: an artificial variable is still basic " \
+                  "after the first stage of the big-M method.", None, nit, basic
+    if status in (raw.SIMPLEX_SINGULAR_STAGE1, raw.SIMPLEX_SINGULAR_STAGE2):
+        return 4, "Numerical difficulties: the basis matrix became singular " \
+                  f"(Simplex status {status}); try method='two-phase'.", None, nit, basic
+    if status == raw.SIMPLEX_ITERATION_LIMIT:
+        return 1, "The simplex method is cycling (Simplex status 5: a basis repeated or " \
+                  "the iteration bound was reached); try method='two-phase'.", None, nit, basic
+    if status == raw.SIMPLEX_NO_STORAGE:
+        raise MemoryError("Simplex could not obtain its working storage")
+    raise RuntimeError(f"Simplex refused the problem (status {status})")
+
+
+# ---------------------------------------------------------------------------
+# two-phase: a driver over IterSimplex2
+# ---------------------------------------------------------------------------
+
+_DEFAULTS = {
+    "maxiter": None,  # calls of IterSimplex2; None: 50 * (n + m) + 1000
+    "tol": 1e-9,  # reduced costs up to tol * max(1, |c|) count as zero
+    "pivot_tol": 1e-9,  # tableau entries up to this count as zero in a ratio test
+    "feas_tol": 1e-7,  # a value above -feas_tol * (1 + |b|) counts as feasible
+    "perturbation": 1e-7,  # relative size of the right-hand-side perturbation
+    "restarts": 4,  # new perturbations tried when a basis fails its check
+}
+
+
+class _Stop(Exception):
+    def __init__(self, status, message):
+        super().__init__(message)
+        self.status, self.message = status, message
+
+
+class _TwoPhase:
+    """Two phases over IterSimplex2, made robust to rounding from outside the exports.
+
+    The exports decide everything by exact comparisons; this driver adds:
+
+    - a deterministic perturbation of the right-hand side (``b + B delta`` for
+      the current basis ``B`` and a small positive ``delta``), so that no basic
+      value is 0 and the ratio test is not won by an entry that is rounding
+      noise; the true ``b`` is put back at the end and the basis rechecked;
+    - tolerances: a phase ends when no reduced cost exceeds ``tol`` (a call
+      that pivots on a smaller one is undone), a pivot entry below
+      ``pivot_tol`` is refused and the step is made by a ratio test over the
+      entries above it;
+    - a zero-level artificial variable left basic by phase one is pivoted out,
+      and its row dropped as redundant when no column can replace it;
+    - a bound on the calls and a stop on a repeated basis.
+    """
+
+    def __init__(self, form, options):
+        self.form = form
+        self.options = options
+        self.rng = np.random.default_rng(20240611)
+        self.nit = 0
+        self.calls = 0
+        self.maxiter = options["maxiter"] or 50 * (form.n + form.m) + 1000
+        self.rows = np.arange(form.m)  # rows of the form still in the problem
+        signs = np.where(form.b < 0, -1.0, 1.0)
+        self.ex = _Exports(form.A, form.b, signs)
+        self.cost_scale = max(1.0, float(np.max(np.abs(form.cost), initial=0.0)))
+
+    # -- helpers ------------------------------------------------------------
+
+    def _b_true(self):
+        return self.form.b[self.rows]
+
+    def _values(self, b):
+        return self.ex.inverse() @ b
+
+    def _perturb(self, values):
+        """Set the right-hand side so that the current basis takes ``values`` plus a small
+        positive amount in every position."""
+        ex = self.ex
+        size = self.options["perturbation"]
+        delta = size * (1.0 + np.abs(values)) * (0.5 + 0.5 * self.rng.random(ex.m))
+        target = np.maximum(values, 0.0) + delta
+        basis_matrix = ex.full[:, ex.basic()]
+        ex.b[:] = basis_matrix @ target
+
+    def _refresh(self):
+        """One call that cannot pivot (phase two, zero costs): the tableau of the basis."""
+        ex = self.ex
+        saved_cost, saved_phase = ex.cost.copy(), ex.phase[0]
+        ex.cost[:] = 0.0
+        ex.phase[0] = 1
+        code = ex.call()
+        self.calls += 1
+        ex.cost[:], ex.phase[0] = saved_cost, saved_phase
+        if code != raw.ITER_OPTIMAL:
+            raise _Stop(4, f"Numerical difficulties: the basis matrix is singular "
+                           f"(IterSimplex2 code {code}).")
+
+    def _iterate(self, phase_costs):
+        """Call on until the phase ends; return "optimal" or "unbounded"."""
+        ex = self.ex
+        n, m = ex.n, ex.m
+        ex.cost[:] = phase_costs
+        seen = set()
+        opt_tol = self.options["tol"] * (1.0 if ex.phase[0] == 0 else self.cost_scale)
+        pivot_tol = self.options["pivot_tol"]
+        while True:
+            if self.calls >= self.maxiter:
+                raise _Stop(1, f"The iteration limit was reached ({self.calls} calls of "
+                               "IterSimplex2).")
+            key = ex.base.tobytes()
+            if key in seen:
+                raise _Stop(1, "The simplex method is cycling: a basis repeated.")
+            seen.add(key)
+            before = ex.base.copy()
+            code = ex.call()
+            self.calls += 1
+            if code == raw.ITER_SINGULAR:
+                raise _Stop(4, "Numerical difficulties: the basis matrix is singular.")
+            if code in (raw.ITER_REFUSED, raw.ITER_NO_STORAGE):
+                if code == raw.ITER_NO_STORAGE:
+                    raise MemoryError("IterSimplex2 could not obtain its working storage")
+                raise RuntimeError(f"IterSimplex2 refused the problem (code {code})")
+            reduced = ex.reduced[:n]
+            candidates = before[:n] == 0
+            best = float(np.max(reduced[candidates], initial=0.0))
+            if best <= opt_tol or code in (raw.ITER_OPTIMAL, raw.ITER_INFEASIBLE,
+                                           raw.ITER_PHASE_ONE_DONE):
+                ex.base[:] = before  # undo a step taken on a reduced cost that is noise
+                return "optimal"
+            entering, leaving = _changed(before, ex.base)
+            table = ex.tableau()
+            column = table[:, entering]
+            if code == raw.ITER_UNBOUNDED:
+                ex.base[:] = before
+                return "unbounded"
+            positions = ex.basic(before)
+            position = int(np.searchsorted(positions, leaving))
+            if column[position] > pivot_tol:
+                self.nit += 1
+                continue
+            # The export's ratio test chose an entry that is rounding noise: step by a
+            # ratio test over the entries that are real.
+            ex.base[:] = before
+            real = np.flatnonzero(column > pivot_tol)
+            if real.size == 0:
+                return "unbounded"
+            values = self._values(ex.b)
+            ratios = values[real] / column[real]
+            position = int(real[np.argmin(ratios)])
+            ex.base[positions[position]] = 0
+            ex.base[entering] = 1
+            self.nit += 1
+
+    # -- the phases -----------------------------------------------------------
+
+    def _phase_one(self):
+        ex = self.ex
+        n, m = ex.n, ex.m
+        ex.base[:] = 0
+        ex.base[n:] = 1
+        ex.phase[0] = 0
+        self._perturb(np.abs(self._b_true()))
+        self._iterate(np.concatenate([np.zeros(n), -np.ones(m)]))
+        self._refresh()
+        values = self._values(self._b_true())
+        basic = ex.basic()
+        feas_tol = self.options["feas_tol"]
+        artificial = basic >= n
+        rows = basic[artificial] - n
+        if np.any(values[artificial] > feas_tol * (1.0 + np.abs(self._b_true()[rows]))):
+            raise _Stop(2, "The problem is infeasible: phase one ends with an artificial "
+                           "variable at a positive value.")
+        self._remove_artificial()
+
+    def _remove_artificial(self):
+        """Pivot every artificial variable out of the basis, or drop its row as redundant."""
+        ex = self.ex
+        pivot_tol = self.options["pivot_tol"]
+        redundant = []
+        while True:
+            basic = ex.basic()
+            positions = np.flatnonzero(basic >= ex.n)
+            positions = [p for p in positions if basic[p] - ex.n not in redundant]
+            if not positions:
+                break
+            position = positions[0]
+            row = ex.tableau()[position, :ex.n]
+            candidates = np.flatnonzero((ex.base[:ex.n] == 0) & (np.abs(row) > pivot_tol))
+            if candidates.size == 0:
+                redundant.append(int(basic[position] - ex.n))
+                continue
+            best = candidates[np.argmax(np.abs(row[candidates]))]
+            ex.base[basic[position]] = 0
+            ex.base[best] = 1
+            self._refresh()
+        if redundant:
+            self._drop_rows(redundant)
+
+    def _drop_rows(self, redundant):
+        ex = self.ex
+        keep = np.setdiff1d(np.arange(ex.m), redundant)
+        base = np.concatenate([ex.base[:ex.n], ex.base[ex.n + keep]])
+        self.rows = self.rows[keep]
+        self.ex = _Exports(self.form.A[self.rows], self.form.b[self.rows], ex.signs[keep])
+        self.ex.base[:] = base
+        self.ex.phase[0] = 1
+        self._refresh()
+
+    def _phase_two(self):
+        ex = self.ex
+        feas_tol = self.options["feas_tol"]
+        costs = np.concatenate([self.form.cost, np.zeros(ex.m)])
+        for _ in range(self.options["restarts"] + 1):
+            values = self._values(self._b_true())
+            self._perturb(values)
+            ex.phase[0] = 1
+            if self._iterate(costs) == "unbounded":
+                raise _Stop(3, "The problem is unbounded: a column with a positive reduced "
+                               "cost has no positive entry.")
+            self._refresh()
+            values = self._values(self._b_true())
+            if np.all(values >= -feas_tol * (1.0 + np.abs(values))):
+                return np.maximum(values, 0.0)
+            self.options = dict(self.options, perturbation=self.options["perturbation"] / 10)
+        raise _Stop(4, "Numerical difficulties: the optimal basis of the perturbed problem "
+                       "stays infeasible for the given one.")
+
+    def solve(self):
+        if self.ex.m > 0:
+            self._phase_one()
+            values = self._phase_two()
+        else:
+            values = np.zeros(0)
+            if np.any(self.form.cost > 0):
+                raise _Stop(3, "The problem is unbounded: a column with a positive cost has "
+                               "no row.")
+        z = np.zeros(self.form.n)
+        basic = self.ex.basic()
+        structural = basic < self.form.n
+        z[basic[structural]] = values[structural]
+        return z, basic
+
+
+def _two_phase(form, options):
+    driver = _TwoPhase(form, options)
+    try:
+        z, basic = driver.solve()
+    except _Stop as stop:
+        return stop.status, stop.message, None, driver.nit, driver.ex.basic()
+    return 0, _MESSAGES[0], z, driver.nit, basic
+
+
+# ---------------------------------------------------------------------------
+# the public functions
+# ---------------------------------------------------------------------------
+
+
+def linprog(c, A_ub=None, b_ub=None, A_eq=None, b_eq=None, bounds=(0, None),
+            method="two-phase", options=None):
+    """Minimise a linear objective subject to linear constraints and bounds.
+
+    Solves ``min c @ x`` subject to ``A_ub @ x <= b_ub``, ``A_eq @ x == b_eq``
+    and ``low <= x <= high``, the problem of ``scipy.optimize.linprog``, with the
+    library's revised simplex exports.
+
+    Parameters
+    ----------
+    c : array_like, shape (n,)
+        Costs to minimise.
+    A_ub, A_eq : array_like or scipy sparse matrix, shape (k, n), optional
+        Inequality and equality constraint matrices (sparse input is made dense).
+    b_ub, b_eq : array_like, shape (k,), optional
+        Their right-hand sides.
+    bounds : (low, high) or sequence of (low, high), optional
+        Bounds of every variable, or one pair per variable; ``None`` for no
+        bound. The default keeps every variable non-negative.
+    method : {"two-phase", "big-m"}, optional
+        ``"two-phase"`` (default) drives ``IterSimplex2`` with the safeguards
+        described in the Notes. ``"big-m"`` makes one ``Simplex`` call and
+        reports its outcome as it is.
+    options : dict, optional
+        For ``"two-phase"``: ``maxiter`` (calls of ``IterSimplex2``, default
+        ``50 * (n + m) + 1000`` for the converted problem), ``tol`` (1e-9:
+        reduced costs up to ``tol * max(1, max|c|)`` count as zero),
+        ``pivot_tol`` (1e-9: tableau entries up to it are not pivots),
+        ``feas_tol`` (1e-7: values and constraint misses up to ``feas_tol``
+        times ``1 + |right-hand side|`` are accepted), ``perturbation``
+        (1e-7: relative size of the right-hand-side perturbation) and
+        ``restarts`` (4). For both methods ``feas_tol`` sets the final check.
+
+    Returns
+    -------
+    OptimizeResult
+        ``x, fun, slack, con, status, success, message, nit, basis``, as in
+        scipy. Status 0 optimal, 1 iteration limit or cycling, 2 infeasible,
+        3 unbounded, 4 numerical difficulties.
+
+    Raises
+    ------
+    ValueError
+        Wrong shapes, NaN or infinite data, an unknown method or option, or a
+        problem too large for ``Simplex`` with ``method="big-m"``.
+
+    Notes
+    -----
+    Both methods bring the problem to the exports' form
+    ``max -c' z, A' z = b', z >= 0`` first: bounds are shifted, mirrored or
+    split, finite upper bounds become rows, fixed variables are replaced by
+    their values and every inequality gets a slack column.
+
+    The exports decide with exact comparisons; on real problems a tie at a
+    value of 0 can be won by a rounding residue and a reduced cost of 1e-14
+    keeps entering. The two-phase driver therefore perturbs the right-hand
+    side deterministically (by ``B delta`` for a small positive ``delta``),
+    ends a phase when no reduced cost exceeds ``tol``, refuses pivots on
+    entries below ``pivot_tol``, pivots zero-level artificial variables out
+    after phase one (dropping rows that turn out redundant), stops on a
+    repeated basis and after ``maxiter`` calls. At the end the true right-hand
+    side is restored and the basic values recomputed for the final basis.
+
+    Every answer is checked before it is reported: a point that misses a
+    constraint or a bound by more than ``feas_tol * (1 + |rhs|)`` gets status
+    4, never status 0.
+
+    Examples
+    --------
+    >>> from orvane import linprog
+    >>> res = linprog([-3, -5], A_ub=[[1, 0], [0, 2], [3, 2]], b_ub=[4, 12, 18])
+    >>> res.status, round(res.fun, 9), res.x.round(9).tolist()
+    (0, -36.0, [2.0, 6.0])
+    """
+    settings = dict(_DEFAULTS)
+    if options:
+        unknown = set(options) - set(settings)
+        if unknown:
+            raise ValueError(f"unknown options: {sorted(unknown)}; known: {sorted(settings)}")
+        settings.update(options)
+    if method not in ("two-phase", "big-m"):
+        raise ValueError(f"method must be 'two-phase' or 'big-m', not {method!r}")
+    problem = check_problem(c, A_ub, b_ub, A_eq, b_eq, bounds)
+    form = StandardForm(problem)
+    if form.infeasible_bounds:
+        status, message, z, nit, basic = 2, "The problem is infeasible: a lower bound " \
+            "exceeds its upper bound.", None, 0, np.zeros(0, dtype=np.intp)
+    elif method == "big-m":
+        status, message, z, nit, basic = _big_m(form)
+    else:
+        status, message, z, nit, basic = _two_phase(form, settings)
+
+    result = OptimizeResult(x=None, fun=None, slack=None, con=None, status=status,
+                            success=False, message=message, nit=nit,
+                            basis=np.asarray(basic, dtype=np.intp))
+    if status == 0:
+        x = form.solution(z)
+        miss = form.violation(x)
+        if miss > settings["feas_tol"]:
+            result.status = 4
+            result.message = ("Numerical difficulties: the final basis gives a point that "
+                              f"misses a constraint or bound by {miss:.3g} (relative), more "
+                              f"than feas_tol = {settings['feas_tol']:g}.")
+        slack, residual = form.residuals(x)
+        result.update(x=x, fun=float(problem.c @ x), slack=slack, con=residual)
+    result.success = result.status == 0
+    if result.status != 0:
+        result.x = result.fun = result.slack = result.con = None
+    return result
+
+
+def simplex_steps(c, A_ub=None, b_ub=None, A_eq=None, b_eq=None, bounds=(0, None),
+                  maxiter=1000):
+    """Iterate over the ``IterSimplex2`` calls of a plain two-phase solve.
+
+    The problem is converted as by :func:`linprog` (the exports' form
+    ``max cost @ z, A z = b, z >= 0``, with one artificial column per row,
+    signed by its right-hand side). Phase one starts from the artificial
+    basis with cost -1 on every artificial variable; after code 3 the costs
+    become the problem's own. No tolerance is added: every step is the
+    export's exact rule, which is what makes this the view for teaching and
+    debugging (and why it may stop on a singular basis where :func:`linprog`
+    would not).
+
+    Parameters
+    ----------
+    c, A_ub, b_ub, A_eq, b_eq, bounds
+        As for :func:`linprog`.
+    maxiter : int, optional
+        Most calls made.
+
+    Yields
+    ------
+    SimplexStep
+        ``call, phase, code, basis, tableau, reduced_costs, objective,
+        entering, leaving`` for each call; the last one has a code other than
+        3 and 5 (or is the ``maxiter``-th).
+
+    Examples
+    --------
+    >>> from orvane import simplex_steps
+    >>> steps = list(simplex_steps([-3, -5], A_ub=[[1, 0], [0, 2], [3, 2]], b_ub=[4, 12, 18]))
+    >>> steps[-1].code, steps[-1].objective
+    (0, 36.0)
+    """
+    form = StandardForm(check_problem(c, A_ub, b_ub, A_eq, b_eq, bounds))
+    if form.infeasible_bounds:
+        raise ValueError("bounds: a lower bound exceeds its upper bound")
+    return _steps(form, int(maxiter))
+
+
+def _steps(form, maxiter):
+    ex = _Exports(form.A, form.b, np.where(form.b < 0, -1.0, 1.0))
+    n, m = ex.n, ex.m
+    ex.base[n:] = 1
+    ex.cost[n:] = -1.0
+    for call in range(1, maxiter + 1):
+        before = ex.base.copy()
+        phase = int(ex.phase[0] != 0)
+        code = ex.call()
+        entering, leaving = _changed(before, ex.base)
+        yield SimplexStep(call=call, phase=phase, code=code, basis=np.flatnonzero(before),
+                          tableau=ex.tableau().copy(), reduced_costs=ex.reduced.copy(),
+                          objective=float(ex.z.value), entering=entering, leaving=leaving)
+        if code == raw.ITER_PHASE_ONE_DONE:
+            ex.cost[:] = np.concatenate([form.cost, np.zeros(m)])
+        elif code != raw.ITER_PIVOTED:
+            return
