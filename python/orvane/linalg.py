@@ -61,7 +61,7 @@ def solve(A, b):
     n = a.shape[0]
     if rhs.ndim not in (1, 2) or rhs.shape[0] != n:
         raise ValueError(f"b must have shape ({n},) or ({n}, k), not {rhs.shape}")
-    columns = rhs.reshape(n, -1)
+    columns = rhs[:, None] if rhs.ndim == 1 else rhs
     x = np.empty_like(columns)
     det = 1.0
     # With no right-hand side one call on zeros still gives the determinant.

@@ -33,12 +33,17 @@ def reset():
 def _draw(size, shapes, one):
     """Fill an array of the broadcast shape by one call of ``one(*element args)`` per entry."""
     arrays = [np.asarray(a, dtype=np.float64) for a in shapes]
-    shape = np.broadcast_shapes(*(a.shape for a in arrays)) if arrays else ()
+    try:
+        shape = np.broadcast_shapes(*(a.shape for a in arrays)) if arrays else ()
+        if size is not None:
+            size = (size,) if np.isscalar(size) else tuple(size)
+            if np.broadcast_shapes(shape, size) != size:
+                raise ValueError
+    except ValueError:
+        raise ValueError(f"size {size} does not match the parameters' shapes "
+                         f"{[a.shape for a in arrays]}") from None
     if size is not None:
-        size = (size,) if np.isscalar(size) else tuple(size)
-        shape = np.broadcast_shapes(shape, size)
-        if shape != size:
-            raise ValueError(f"size {size} does not match the parameters' shape {shape}")
+        shape = size
     if any(int(s) < 0 for s in shape):
         raise ValueError("size must not be negative")
     arrays = [np.broadcast_to(a, shape).reshape(-1) for a in arrays]

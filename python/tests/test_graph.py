@@ -1,0 +1,152 @@
+"""Graphs: against the raw exports, scipy.sparse.csgraph and networkx."""
+
+import numpy as np
+import pytest
+
+scipy_sparse = pytest.importorskip("scipy.sparse")
+csgraph = pytest.importorskip("scipy.sparse.csgraph")
+
+from orvane import raw  # noqa: E402
+from orvane._arrays import int_array, int_ref, ptr  # noqa: E402
+from orvane.graph import (EdgeList, maximum_flow, minimum_spanning_tree, path,  # noqa: E402
+                          shortest_paths)
+
+
+def random_graph(rng, n, density, high=50, zero_weights=True):
+    """A dense weight matrix with about ``density`` of its off-diagonal entries set."""
+    weights = rng.integers(1 if not zero_weights else 0, high, size=(n, n)).astype(float)
+    mask = (rng.random((n, n)) < density) & ~np.eye(n, dtype=bool)
+    # A zero weight in a dense matrix means "no arc"; keep arcs positive there.
+    return np.where(mask, np.maximum(weights, 1.0), 0.0)
+
+
+@pytest.mark.parametrize("n, density", [(1, 0.0), (8, 0.3), (60, 0.08), (300, 0.02)])
+def test_shortest_paths_match_scipy_and_the_raw_export(rng, n, density):
+    dense = random_graph(rng, n, density)
+    for source in {0, n // 2, n - 1}:
+        dist, pred = shortest_paths(dense, source, return_predecessors=True)
+        expected = csgraph.dijkstra(dense, indices=source)
+        assert np.array_equal(dist, expected)
+        reached = np.isfinite(dist)
+        assert np.array_equal(pred == -9999, ~reached | (np.arange(n) == source))
+        # Each predecessor lies on a shortest path: the arc closes the distance exactly.
+        for v in np.flatnonzero(reached & (pred >= 0)):
+            assert dist[pred[v]] + dense[pred[v], v] == dist[v]
+        # The same labels as the export gives through forward-star arrays made by hand.
+        tails, heads = np.nonzero(dense)
+        first = int_array(np.searchsorted(tails, np.arange(n + 1)))
+        weight, head = int_array(dense[tails, heads]), int_array(heads)
+        label, raw_pred = np.zeros(n, np.int32), np.zeros(n, np.int32)
+        count, permanent = np.zeros(1, np.int32), np.zeros(n, np.uint8)
+        assert raw.Dijkstra(int_ref(n), int_ref(source), ptr(weight), ptr(head), ptr(first),
+                            ptr(count), ptr(permanent), ptr(label), ptr(raw_pred)) == 1
+        assert np.array_equal(np.where(label >= 0, label, np.inf), dist)
+        assert np.array_equal(np.where(raw_pred >= 0, raw_pred, -9999)[reached & (pred >= 0)],
+                              pred[reached & (pred >= 0)])
+
+
+def test_input_forms_agree_and_sparse_keeps_explicit_zero_arcs():
+    edges = [(0, 1, 4), (0, 2, 1), (2, 1, 2), (1, 3, 0)]
+    dense = np.zeros((4, 4))
+    for t, h, w in edges:
+        dense[t, h] = w
+    sparse = scipy_sparse.csr_matrix((np.array([4, 1, 2, 0.0]), ([0, 0, 2, 1], [1, 2, 1, 3])),
+                                     shape=(4, 4))
+    assert shortest_paths(edges, 0).tolist() == [0, 3, 1, 3]
+    assert shortest_paths(sparse, 0).tolist() == [0, 3, 1, 3]
+    assert shortest_paths(EdgeList([0, 0, 2, 1], [1, 2, 1, 3], [4, 1, 2, 0]), 0).tolist() == \
+        [0, 3, 1, 3]
+    # In a dense matrix 0 means "no arc", as in scipy.
+    assert shortest_paths(dense, 0).tolist() == [0, 3, 1, np.inf]
+    assert shortest_paths(edges, [0, 2]).shape == (2, 4)
+    assert shortest_paths([(0, 1)], 1, n_nodes=3).tolist() == [np.inf, 0, np.inf]
+    assert shortest_paths([(0, 1)], 1, directed=False).tolist() == [1, 0]
+
+
+def test_paths_follow_predecessors():
+    dist, pred = shortest_paths([(0, 1, 4), (0, 2, 1), (2, 1, 2), (3, 0, 1)], 0,
+                                return_predecessors=True)
+    assert path(pred, 1).tolist() == [0, 2, 1]
+    assert path(pred, 0, source=0).tolist() == [0]
+    with pytest.raises(ValueError, match="not reached"):
+        path(pred, 3, source=0)
+    with pytest.raises(ValueError, match="cycle"):
+        path([1, 0], 0)
+
+
+@pytest.mark.parametrize("n, density", [(2, 1.0), (30, 0.15), (120, 0.05), (300, 0.01)])
+def test_spanning_forest_weight_matches_scipy_and_networkx(rng, n, density):
+    nx = pytest.importorskip("networkx")
+    dense = random_graph(rng, n, density)
+    # Each arc is an undirected edge; of two opposite arcs the lighter counts.
+    both = (dense > 0) & (dense.T > 0)
+    symmetric = np.where(both, np.minimum(dense, dense.T), np.maximum(dense, dense.T))
+    tree = minimum_spanning_tree(dense)
+    assert tree.weight == csgraph.minimum_spanning_tree(symmetric).sum()
+    graph = nx.from_numpy_array(symmetric)
+    assert tree.weight == nx.minimum_spanning_tree(graph).size(weight="weight")
+    # A forest: one tree per connected component, every edge present in the graph.
+    components = csgraph.connected_components(symmetric, directed=False)[0]
+    assert len(tree.edges) == n - components
+    for parent, child, weight in tree.edges:
+        assert symmetric[parent, child] == weight
+    assert np.sum(tree.predecessors == -9999) == components
+    assert tree.tree.sum() == tree.weight
+
+
+@pytest.mark.parametrize("n, density", [(2, 1.0), (25, 0.2), (100, 0.06), (300, 0.02)])
+def test_maximum_flow_matches_scipy_and_is_a_flow(rng, n, density):
+    nx = pytest.importorskip("networkx")
+    dense = random_graph(rng, n, density, high=30)
+    source, sink = 0, n - 1
+    result = maximum_flow(dense, source, sink)
+    capacities = scipy_sparse.csr_matrix(dense.astype(np.int32))
+    assert result.flow_value == csgraph.maximum_flow(capacities, source, sink).flow_value
+    assert result.flow_value == nx.maximum_flow_value(
+        nx.from_numpy_array(dense, create_using=nx.DiGraph), source, sink, capacity="weight")
+    tails, heads = np.nonzero(dense)
+    arc_flow = result.arc_flow
+    assert np.all((0 <= arc_flow) & (arc_flow <= dense[tails, heads]))
+    balance = np.zeros(n)
+    np.add.at(balance, tails, arc_flow)
+    np.add.at(balance, heads, -arc_flow)
+    expected = np.zeros(n)
+    expected[source], expected[sink] = result.flow_value, -result.flow_value
+    assert np.array_equal(balance, expected)
+    net = result.flow.toarray()
+    assert np.array_equal(net, -net.T)
+    assert net[source].sum() == result.flow_value
+
+
+def test_flow_per_arc_keeps_the_given_order():
+    # Arcs listed out of tail order: arc_flow must follow the list, not the grouping.
+    edges = [(1, 3, 2), (0, 1, 3), (2, 3, 3), (0, 2, 2), (1, 2, 1)]
+    result = maximum_flow(edges, 0, 3)
+    assert result.flow_value == 5
+    by_arc = dict(zip([(t, h) for t, h, _ in edges], result.arc_flow.tolist()))
+    assert by_arc[(1, 3)] == 2 and by_arc[(2, 3)] == 3
+    assert by_arc[(0, 1)] + by_arc[(0, 2)] == 5
+
+
+REFUSALS = [
+    (lambda: shortest_paths(np.ones((301, 301)), 0), "1 to 300"),
+    (lambda: shortest_paths([(0, 1, 1)], 2), "source"),
+    (lambda: shortest_paths([(0, 1, -1)], 0), "negative weights"),
+    (lambda: shortest_paths([(0, 1, 1.5)], 0), "integers"),
+    (lambda: shortest_paths([(0, 1, 2.0**31)], 0), "32-bit"),
+    (lambda: shortest_paths([(0, 1, 2**30), (1, 2, 2**30)], 0), "path length"),
+    (lambda: shortest_paths([(0, 1, np.nan)], 0), "finite"),
+    (lambda: shortest_paths(np.ones((2, 3)), 0), "square"),
+    (lambda: shortest_paths([(0, 5, 1)], 0, n_nodes=3), "0..2"),
+    (lambda: minimum_spanning_tree([(0, 1, -2)]), "negative weights"),
+    (lambda: maximum_flow([(0, 1, 1)], 0, 0), "different"),
+    (lambda: maximum_flow([(0, 1, 1)], 0, 2), "sink"),
+    (lambda: maximum_flow([(0, 1, 2**31 - 1), (0, 2, 1)], 0, 1), "capacity sums"),
+    (lambda: maximum_flow([(0, 1, -3)], 0, 1), "negative capacities"),
+]
+
+
+@pytest.mark.parametrize("call, message", REFUSALS)
+def test_bad_graphs_are_refused_before_any_call(call, message):
+    with pytest.raises(ValueError, match=message):
+        call()

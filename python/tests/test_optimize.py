@@ -1,0 +1,155 @@
+"""linprog and simplex_steps: a table of small cases, scipy on random problems, refusals."""
+
+import numpy as np
+import pytest
+
+from orvane import optimize
+from orvane.optimize import linprog, simplex_steps
+
+DEMO = dict(c=[-3, -5], A_ub=[[1, 0], [0, 2], [3, 2]], b_ub=[4, 12, 18])
+# Beale's example: the exact largest-reduced-cost rule cycles on it.
+BEALE = dict(c=[-0.75, 150, -0.02, 6],
+             A_ub=[[0.25, -60, -0.04, 9], [0.5, -90, -0.02, 3], [0, 0, 1, 0]], b_ub=[0, 0, 1])
+
+# name: (problem, status, optimal objective)
+CASES = {
+    "demo": (DEMO, 0, -36.0),
+    "beale cycling": (BEALE, 0, -0.05),
+    "redundant equality rows": (dict(c=[1, 2, 3], A_eq=[[1, 1, 1], [1, 1, 1], [2, 2, 2]],
+                                     b_eq=[1, 1, 2]), 0, 1.0),
+    "redundant row of zeros": (dict(c=[1, 1], A_eq=[[1, 1], [0, 0]], b_eq=[3, 0]), 0, 3.0),
+    "negative right-hand side": (dict(c=[1, 2], A_ub=[[-1, -1]], b_ub=[-2]), 0, 2.0),
+    "free and mirrored variables": (dict(c=[1, 1, -1], A_ub=[[-1, -1, 0]], b_ub=[5],
+                                         bounds=[(-3, None), (None, None), (None, 4)]),
+                                    0, -9.0),
+    "upper bounds become rows": (dict(c=[-1, -2], A_ub=[[1, 1]], b_ub=[10],
+                                      bounds=[(1, 6), (0, 3)]), 0, -12.0),
+    "fixed variable": (dict(c=[1, 1], A_ub=[[-1, -1]], b_ub=[-5], bounds=[(2, 2), (0, None)]),
+                       0, 5.0),
+    "degenerate vertex": (dict(c=[-1, -1], A_ub=[[1, 0], [0, 1], [1, 1], [1, -1]],
+                               b_ub=[1, 1, 2, 0]), 0, -2.0),
+    "infeasible": (dict(c=[1, 1], A_ub=[[1, 1], [-1, -1]], b_ub=[1, -3]), 2, None),
+    "infeasible equality of zeros": (dict(c=[1], A_eq=[[0]], b_eq=[1]), 2, None),
+    "crossed bounds": (dict(c=[1], bounds=[(2, 1)]), 2, None),
+    "unbounded": (dict(c=[-1, 0], A_ub=[[1, -1]], b_ub=[1]), 3, None),
+    "unbounded free variable": (dict(c=[1], bounds=[(None, None)]), 3, None),
+}
+
+
+@pytest.mark.parametrize("name", CASES)
+def test_two_phase_cases(name):
+    problem, status, fun = CASES[name]
+    res = linprog(**problem)
+    assert res.status == status, res.message
+    assert res.success == (status == 0)
+    if status == 0:
+        assert res.fun == pytest.approx(fun, rel=1e-9, abs=1e-12)
+        assert res.x is not None and res.slack.shape == (len(problem.get("b_ub", [])),)
+        assert res.con.shape == (len(problem.get("b_eq", [])),)
+    else:
+        assert res.x is None and res.fun is None
+
+
+@pytest.mark.parametrize("name, status", [("demo", 0), ("negative right-hand side", 0),
+                                          ("infeasible", 2), ("unbounded", 3)])
+def test_big_m_cases(name, status):
+    problem, _, fun = CASES[name]
+    res = linprog(**problem, method="big-m")
+    assert res.status == status, res.message
+    if status == 0:
+        assert res.fun == pytest.approx(fun, rel=1e-12)
+
+
+def test_big_m_on_a_cycling_problem_ends_with_a_clear_status():
+    res = linprog(**BEALE, method="big-m")
+    assert res.status == 1 and "cycling" in res.message
+
+
+def test_random_problems_agree_with_scipy(rng):
+    scipy_optimize = pytest.importorskip("scipy.optimize")
+    statuses = set()
+    for _ in range(120):
+        m, n = rng.integers(1, 9, 2)
+        A_ub = rng.integers(-5, 6, (m, n)).astype(float)
+        b_ub = rng.integers(-5, 10, m).astype(float)
+        c = rng.integers(-5, 6, n).astype(float)
+        A_eq = rng.integers(-3, 4, (1, n)).astype(float)
+        b_eq = rng.integers(0, 5, 1).astype(float)
+        bounds = [(rng.choice([None, 0, -2]), rng.choice([None, 3, 5])) for _ in range(n)]
+        expected = scipy_optimize.linprog(c, A_ub, b_ub, A_eq, b_eq, bounds=bounds,
+                                          method="highs")
+        res = linprog(c, A_ub, b_ub, A_eq, b_eq, bounds=bounds)
+        assert res.status == expected.status, (res.message, expected.message)
+        statuses.add(res.status)
+        if res.status == 0:
+            assert res.fun == pytest.approx(expected.fun, rel=1e-9, abs=1e-9)
+            assert np.all(res.slack >= -1e-9) and np.all(np.abs(res.con) <= 1e-9)
+    assert statuses == {0, 2, 3}  # the generator reaches every outcome
+
+
+def test_sparse_input_is_accepted():
+    sparse = pytest.importorskip("scipy.sparse")
+    res = linprog(DEMO["c"], A_ub=sparse.csr_matrix(DEMO["A_ub"]), b_ub=DEMO["b_ub"])
+    assert res.status == 0 and res.fun == pytest.approx(-36.0)
+
+
+def test_an_answer_that_fails_its_check_is_never_reported_optimal(monkeypatch):
+    original = optimize._TwoPhase.solve
+
+    def slightly_wrong(self):
+        z, basic = original(self)
+        return z * (1 + 1e-4), basic
+
+    monkeypatch.setattr(optimize._TwoPhase, "solve", slightly_wrong)
+    res = linprog(**DEMO)
+    assert res.status == 4 and res.x is None and "misses" in res.message
+
+
+def test_iteration_limit_is_a_status():
+    res = linprog(**DEMO, options={"maxiter": 2})
+    assert res.status == 1 and "limit" in res.message
+
+
+REFUSALS = [
+    (dict(c=[1, np.nan]), "c must not contain NaN"),
+    (dict(c=[1, 2], A_ub=[[1, 2, 3]], b_ub=[1]), "A_ub must have shape"),
+    (dict(c=[1, 2], A_ub=[[1, 2]], b_ub=[1, 2]), "b_ub must have 1 entries"),
+    (dict(c=[1, 2], A_ub=[[1, 2]]), "given together"),
+    (dict(c=[1, 2], A_eq=[[1, np.inf]], b_eq=[1]), "A_eq must not contain"),
+    (dict(c=[1, 2], bounds=[(0, 1)]), "bounds"),
+    (dict(c=[1], method="interior-point"), "method"),
+    (dict(c=[1], options={"maxiterations": 3}), "unknown options"),
+    (dict(c=[]), "at least one"),
+]
+
+
+@pytest.mark.parametrize("arguments, message", REFUSALS)
+def test_calling_mistakes_raise_valueerror(arguments, message):
+    with pytest.raises(ValueError, match=message):
+        linprog(**arguments)
+
+
+def test_simplex_steps_show_the_exports_iterations():
+    steps = list(simplex_steps(**DEMO))
+    codes = [s.code for s in steps]
+    assert codes[-1] == 0 and steps[-1].objective == 36.0
+    assert codes.count(3) == 1 and set(codes[:-1]) <= {3, 5}
+    switch = codes.index(3)
+    assert all(s.phase == 0 for s in steps[:switch + 1])
+    assert all(s.phase == 1 for s in steps[switch + 1:])
+    for step, following in zip(steps, steps[1:]):
+        basic = step.basis
+        assert np.array_equal(step.tableau[:, basic], np.eye(basic.size))
+        if step.code == 5:
+            # The export's rule: the structural column with the largest reduced cost enters.
+            n = 5
+            assert step.entering == int(np.argmax(step.reduced_costs[:n]))
+            expected = set(basic) - {step.leaving} | {step.entering}
+            assert set(following.basis) == expected
+    assert linprog(**DEMO).fun == -steps[-1].objective
+
+
+def test_simplex_steps_stop_at_maxiter_and_refuse_crossed_bounds():
+    assert len(list(simplex_steps(**BEALE, maxiter=4))) == 4
+    with pytest.raises(ValueError, match="bound"):
+        simplex_steps([1], bounds=[(1, 0)])
