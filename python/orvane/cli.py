@@ -207,7 +207,7 @@ def _run_mst(args):
     if args.plot:
         from . import plot
         plot.tree(graph.n, graph.tail, graph.head, graph.value, parent, roots=roots,
-                  path=args.plot, title=f"minimum spanning {'tree' if connected else 'forest'} "
+                  directed=False, path=args.plot, title=f"minimum spanning {'tree' if connected else 'forest'} "
                   f"of {args.file}")
         summary["picture"] = str(args.plot)
     _emit(args, result, summary)

@@ -140,7 +140,7 @@ def _tree_positions(n, parent, roots):
     return {v: (x[v], -y[v]) for v in range(n)}, next_row
 
 
-def tree(n, tails, heads, weights, parent, roots=(0,), path=None, title=None,
+def tree(n, tails, heads, weights, parent, roots=(0,), directed=True, path=None, title=None,
          weight_name="weight", draw_other_arcs=None):
     """A shortest-path tree or spanning tree drawn on its graph.
 
@@ -159,6 +159,8 @@ def tree(n, tails, heads, weights, parent, roots=(0,), path=None, title=None,
         unreached nodes.
     roots : sequence of int
         The tree roots (the source; for a forest, one per component).
+    directed : bool, optional
+        False for a spanning tree, whose edges may use an arc either way.
     path : str or path-like, optional
     title : str, optional
     weight_name : str, optional
@@ -187,10 +189,12 @@ def tree(n, tails, heads, weights, parent, roots=(0,), path=None, title=None,
     graph = nx.DiGraph()
     graph.add_nodes_from(range(n))
     tree_edges = [(int(parent[v]), v) for v in range(n) if parent[v] >= 0 and v not in roots]
+    # The arc a tree uses between two nodes is the lightest one (in either
+    # direction when the graph is undirected).
     weight_of = {}
     for u, v, value in zip(tails.tolist(), heads.tolist(), weights.tolist()):
-        weight_of.setdefault((u, v), value)
-        weight_of.setdefault((v, u), value)
+        for key in ((u, v),) if directed else ((u, v), (v, u)):
+            weight_of[key] = min(value, weight_of.get(key, value))
     other = list({(u, v) for u, v in zip(tails.tolist(), heads.tolist())} - set(tree_edges)
                  - {(v, u) for u, v in tree_edges})
     if draw_other_arcs is None:

@@ -330,7 +330,7 @@ def _parse(rd, text):
             if seen and _SECTIONS.index(head) <= _SECTIONS.index(seen[-1]):
                 rd.fail("each section once, in the order " + ", ".join(_SECTIONS), head)
             if head == "NAME":
-                name = line[14:].strip() if rd.fixed else " ".join(words[1:])
+                name = words[1] if len(words) > 1 else ""
             elif len(words) > 1:
                 rd.fail(f"nothing after {head}", " ".join(words[1:]))
             seen.append(head)
