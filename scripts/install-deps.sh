@@ -8,6 +8,8 @@ packages=(cmake ninja-build g++ make)
 if [[ "${1:-}" == "--all" ]]; then
   packages+=(googletest libbenchmark-dev g++-mingw-w64-x86-64-posix wine wine64 pkg-config
              binutils libglpk-dev)
+  # The Python command line's pictures and progress bar, and their tests.
+  packages+=(python3-matplotlib python3-networkx python3-tqdm)
 fi
 
 missing=()

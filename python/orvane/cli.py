@@ -251,6 +251,17 @@ def _instance_numbers(text, count):
     return [k - 1 for k in chosen]
 
 
+def _progress(items):
+    """A progress bar on stderr for runs of several instances, only on a terminal
+    (tqdm's disable=None), and none without tqdm."""
+    try:
+        from tqdm import tqdm
+    except ImportError:
+        return items
+    return tqdm(items, desc="instances", unit="inst", file=sys.stderr,
+                disable=None if len(items) > 1 else True)
+
+
 def _run_wt(args):
     from . import evaluate, sequence
     from .sequencing import ATRAD_MAX_JOBS, RULES
@@ -259,7 +270,7 @@ def _run_wt(args):
     if optima is not None and len(optima) < len(instances):
         raise BadInput(f"{args.optima} lists {len(optima)} values for {len(instances)} instances")
     chosen = (_instance_numbers(args.instances, len(instances)) if args.instances
-              else range(len(instances)))
+              else list(range(len(instances))))
     jobs = instances[0].p.size
     rules = list(RULES) if args.rule == "all" else [args.rule]
     skipped = []
@@ -270,11 +281,8 @@ def _run_wt(args):
         rules.remove("atrad")
         skipped.append(f"atrad (at most {ATRAD_MAX_JOBS} jobs; these have {jobs})")
 
-    from tqdm import tqdm
     rows, orders = [], {}
-    # The bar shows only on a terminal (disable=None), on stderr.
-    for k in tqdm(chosen, desc="instances", unit="inst", disable=None if len(chosen) > 1
-                  else True, file=sys.stderr):
+    for k in _progress(chosen):
         inst = instances[k]
         row = {"instance": k + 1}
         for rule in rules:
