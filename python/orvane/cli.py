@@ -68,6 +68,11 @@ def _reports_to_stderr():
                     "\n", "\n  ").rstrip() + "\n")
 
 
+def _name(args):
+    """The file's name without its folder, for picture titles."""
+    return os.path.basename(str(args.file))
+
+
 def _node(value, n, what):
     if not 1 <= value <= n:
         raise BadInput(f"{what} must be a node between 1 and {n} (nodes count from 1, as in "
@@ -122,7 +127,7 @@ def _plot_lp(args, lp, arguments):
     steps = list(simplex_steps(**arguments, maxiter=args.plot_steps))
     constant = StandardForm(check_problem(**arguments)).constant
     plot.objective_by_iteration(steps, path=args.plot, constant=constant,
-                                title=f"{lp.name or args.file}: objective by IterSimplex2 call")
+                                title=f"{lp.name or _name(args)}: objective by IterSimplex2 call")
 
 
 # ---- graphs --------------------------------------------------------------------
@@ -166,8 +171,8 @@ def _run_sp(args):
     if args.plot:
         from . import plot
         plot.tree(graph.n, graph.tail, graph.head, graph.value, pred, roots=[source],
-                  path=args.plot, title=f"shortest-path tree from node {source} (0-based) "
-                  f"of {args.file}")
+                  path=args.plot, number_from=1,
+                  title=f"shortest-path tree from node {source + 1} of {_name(args)}")
         summary["picture"] = str(args.plot)
     _emit(args, result, summary)
     return status
@@ -207,8 +212,8 @@ def _run_mst(args):
     if args.plot:
         from . import plot
         plot.tree(graph.n, graph.tail, graph.head, graph.value, parent, roots=roots,
-                  directed=False, path=args.plot, title=f"minimum spanning {'tree' if connected else 'forest'} "
-                  f"of {args.file}")
+                  directed=False, path=args.plot, number_from=1, title=f"minimum spanning {'tree' if connected else 'forest'} "
+                  f"of {_name(args)}")
         summary["picture"] = str(args.plot)
     _emit(args, result, summary)
     return EXIT_SOLVED if connected else EXIT_NO_SOLUTION
@@ -229,7 +234,8 @@ def _run_maxflow(args):
     if args.plot:
         from . import plot
         plot.flow(graph.n, graph.tail, graph.head, graph.value, res.arc_flow, graph.source,
-                  graph.sink, path=args.plot, title=f"maximum flow of {args.file}")
+                  graph.sink, path=args.plot, number_from=1,
+                  title=f"maximum flow of {_name(args)}")
         summary["picture"] = str(args.plot)
     _emit(args, result, summary)
     return EXIT_SOLVED
@@ -318,7 +324,8 @@ def _run_wt(args):
                             "positive optimum)"
     if skipped:
         summary["skipped"] = "; ".join(skipped)
-    summary["rules"] = [{k: (round(v, 3) if isinstance(v, float) else v) for k, v in line.items()}
+    summary["rules"] = [{("value" if k == "mean" and len(rows) == 1 else k):
+                         (round(v, 3) if isinstance(v, float) else v) for k, v in line.items()}
                         for line in table]
     if len(rows) == 1:
         k = rows[0]["instance"] - 1
@@ -331,8 +338,8 @@ def _run_wt(args):
         rule = min(rules, key=lambda r: first[r])
         inst = instances[first["instance"] - 1]
         plot.gantt(inst.p, inst.d, orders[(first["instance"] - 1, rule)], inst.w,
-                   path=args.plot, title=f"{args.file}, instance {first['instance']}, rule {rule}"
-                   " (jobs numbered from 0)")
+                   path=args.plot, number_from=1,
+                   title=f"{_name(args)}, instance {first['instance']}, rule {rule}")
         summary["picture"] = f"{args.plot} (instance {first['instance']}, rule {rule})"
     _emit(args, result, summary)
     return EXIT_SOLVED

@@ -44,7 +44,7 @@ def _thin_ticks(count, most=40):
     return np.arange(0, count, step)
 
 
-def gantt(p, d, order, w=None, path=None, title=None, time_unit="time units"):
+def gantt(p, d, order, w=None, path=None, title=None, time_unit="time units", number_from=0):
     """Gantt chart of one machine: one row per job in processing order.
 
     Each job is a bar from its start to its completion; its due date is a black
@@ -65,6 +65,8 @@ def gantt(p, d, order, w=None, path=None, title=None, time_unit="time units"):
     title : str, optional
     time_unit : str, optional
         Unit of the time axis, for its label.
+    number_from : int, optional
+        Number of the first job in the labels (1 to match OR-Library files).
 
     Returns
     -------
@@ -89,7 +91,8 @@ def gantt(p, d, order, w=None, path=None, title=None, time_unit="time units"):
     ax.scatter(d[order], rows, marker="|", color="black", s=max(20, 120 - n / 3), linewidths=1,
                zorder=3)
     ticks = _thin_ticks(n)
-    ax.set_yticks(ticks, [str(j) for j in order[ticks]], fontsize=8 if n > 20 else 10)
+    ax.set_yticks(ticks, [str(j + number_from) for j in order[ticks]],
+                  fontsize=8 if n > 20 else 10)
     ax.set_ylim(n - 0.4, -0.6)
     ax.set_xlim(0, max(finish[-1] if n else 1, d.max() if n else 1) * 1.02)
     ax.set_xlabel(f"time ({time_unit})")
@@ -141,7 +144,7 @@ def _tree_positions(n, parent, roots):
 
 
 def tree(n, tails, heads, weights, parent, roots=(0,), directed=True, path=None, title=None,
-         weight_name="weight", draw_other_arcs=None):
+         weight_name="weight", draw_other_arcs=None, number_from=0):
     """A shortest-path tree or spanning tree drawn on its graph.
 
     The tree is laid out from its roots (left) to its leaves (right), so it
@@ -167,6 +170,8 @@ def tree(n, tails, heads, weights, parent, roots=(0,), directed=True, path=None,
         What the arc values are, for the caption.
     draw_other_arcs : bool, optional
         Draw the arcs outside the tree; by default when there are at most 1500.
+    number_from : int, optional
+        Number of node 0 in the labels and caption (1 to match DIMACS files).
 
     Returns
     -------
@@ -200,7 +205,9 @@ def tree(n, tails, heads, weights, parent, roots=(0,), directed=True, path=None,
     if draw_other_arcs is None:
         draw_other_arcs = len(other) <= 1500
     levels = int(depth) + 1 + (1 if unreached else 0)
-    figure = _figure(min(16, 3 + 1.6 * levels), min(40, 1.5 + 0.13 * max(rows, 12)))
+    # Rows of leaves need room for a labelled node when labels are drawn.
+    figure = _figure(min(16, 3 + 1.3 * levels),
+                     min(40, 1.5 + (0.42 if n <= 60 else 0.13) * max(rows, 8)))
     ax = figure.add_subplot()
     node_size = 200 if n <= 60 else max(12, 60 - n / 6)
     if draw_other_arcs and other:
@@ -215,15 +222,16 @@ def tree(n, tails, heads, weights, parent, roots=(0,), directed=True, path=None,
     nx.draw_networkx_nodes(graph, positions, nodelist=roots, ax=ax, node_color="#ff7f0e",
                            node_size=max(node_size, 90), edgecolors="black", linewidths=0.8)
     if n <= 60:
-        nx.draw_networkx_labels(graph, positions, ax=ax, font_size=8,
-                                font_color="black", labels={v: str(v) for v in range(n)})
+        nx.draw_networkx_labels(graph, positions, ax=ax, font_size=8, font_color="black",
+                                labels={v: str(v + number_from) for v in range(n)})
     if n <= 30:
         nx.draw_networkx_edge_labels(graph, positions, ax=ax, font_size=7,
                                      edge_labels={e: weight_of.get(e, "") for e in tree_edges})
     ax.set_axis_off()
     total = sum(weight_of.get(e, 0) for e in tree_edges)
     caption = (f"{n} nodes, {len(tree_edges)} tree arcs, total {weight_name} {total:g}; "
-               f"root{'s' if len(roots) > 1 else ''} {', '.join(map(str, roots[:5]))}"
+               f"root{'s' if len(roots) > 1 else ''} "
+               f"{', '.join(str(r + number_from) for r in roots[:5])}"
                f"{'...' if len(roots) > 5 else ''} (orange)")
     if unreached:
         caption += f"; {len(unreached)} unreached (white, right)"
@@ -233,7 +241,8 @@ def tree(n, tails, heads, weights, parent, roots=(0,), directed=True, path=None,
     return _save(figure, path)
 
 
-def flow(n, tails, heads, capacity, arc_flow, source, sink, path=None, title=None):
+def flow(n, tails, heads, capacity, arc_flow, source, sink, path=None, title=None,
+         number_from=0):
     """A flow drawn on its network: arc widths by flow, from source (left) to sink.
 
     Nodes stand in columns by their breadth-first distance from the source
@@ -249,6 +258,8 @@ def flow(n, tails, heads, capacity, arc_flow, source, sink, path=None, title=Non
     source, sink : int
     path : str or path-like, optional
     title : str, optional
+    number_from : int, optional
+        Number of node 0 in the labels and caption (1 to match DIMACS files).
 
     Returns
     -------
@@ -273,7 +284,8 @@ def flow(n, tails, heads, capacity, arc_flow, source, sink, path=None, title=Non
     for v in range(n):
         layers.setdefault(graph.nodes[v]["layer"], []).append(v)
     widest = max(len(group) for group in layers.values())
-    figure = _figure(min(16, 3 + 1.8 * len(layers)), min(30, 2 + 0.1 * max(widest, 20)))
+    figure = _figure(min(16, 3 + 1.6 * len(layers)),
+                     min(30, 2 + (0.55 if n <= 60 else 0.1) * max(widest, 8)))
     ax = figure.add_subplot()
     node_size = 220 if n <= 40 else max(12, 60 - n / 6)
     carrying = arc_flow > 0
@@ -293,7 +305,8 @@ def flow(n, tails, heads, capacity, arc_flow, source, sink, path=None, title=Non
                            node_color=["#2ca02c", "#ff7f0e"], node_size=max(node_size, 90),
                            edgecolors="black", linewidths=0.8)
     if n <= 60:
-        nx.draw_networkx_labels(graph, positions, ax=ax, font_size=8)
+        nx.draw_networkx_labels(graph, positions, ax=ax, font_size=8,
+                                labels={v: str(v + number_from) for v in range(n)})
     if n <= 30:
         labels = {}
         for u, v, f, c in zip(tails.tolist(), heads.tolist(), arc_flow.tolist(),
@@ -302,7 +315,8 @@ def flow(n, tails, heads, capacity, arc_flow, source, sink, path=None, title=Non
                 labels[(u, v)] = f"{f:g}/{c:g}"
         nx.draw_networkx_edge_labels(graph, positions, edge_labels=labels, ax=ax, font_size=7)
     value = float(arc_flow[tails == source].sum() - arc_flow[heads == source].sum())
-    caption = (f"flow {value:g} from {source} (green) to {sink} (orange); {n} nodes, "
+    caption = (f"flow {value:g} from {source + number_from} (green) to {sink + number_from} "
+               f"(orange); {n} nodes, "
                f"{int(carrying.sum())} of {tails.size} arcs carry flow; width by flow")
     if idle and len(idle) > 1500:
         caption += f"; {len(idle)} idle arcs not drawn"
