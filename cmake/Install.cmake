@@ -23,3 +23,17 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/orvane.pc.in
                ${PROJECT_BINARY_DIR}/orvane.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/orvane.pc
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# The Python package, where Debian's python3 looks for /usr/local packages
+# (<prefix>/lib/python3/dist-packages); it finds the library three levels up.
+# On Windows the DLL sits in bin/, so a copy goes beside the package.
+option(ORVANE_INSTALL_PYTHON "Install the Python package with the library" ON)
+set(ORVANE_PYTHON_INSTALL_DIR lib/python3/dist-packages
+    CACHE STRING "Directory (relative to the prefix) that receives the orvane Python package")
+if(ORVANE_INSTALL_PYTHON)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/python/orvane DESTINATION ${ORVANE_PYTHON_INSTALL_DIR}
+          FILES_MATCHING PATTERN "*.py" PATTERN "__pycache__" EXCLUDE)
+  if(WIN32)
+    install(FILES $<TARGET_FILE:Orvane> DESTINATION ${ORVANE_PYTHON_INSTALL_DIR}/orvane)
+  endif()
+endif()

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Installs, on Debian, what building Orvane needs. Usage:
 #   scripts/install-deps.sh          # native build: compiler, CMake, Ninja
-#   scripts/install-deps.sh --all    # plus tests, benchmarks, MinGW-w64 and Wine
+#   scripts/install-deps.sh --all    # plus tests, benchmarks, MinGW-w64, Wine and the
+#                                    # Python packages the Python tests use
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make)
 if [[ "${1:-}" == "--all" ]]; then
   packages+=(googletest libbenchmark-dev g++-mingw-w64-x86-64-posix wine wine64 pkg-config
-             binutils libglpk-dev)
+             binutils libglpk-dev
+             python3 python3-numpy python3-scipy python3-networkx python3-pytest python3-setuptools)
   # The Python command line's pictures and progress bar, and their tests.
-  packages+=(python3-matplotlib python3-networkx python3-tqdm)
+  packages+=(python3-matplotlib python3-tqdm)
 fi
 
 missing=()

@@ -43,6 +43,14 @@ cmake -S tests/consumer -B build/consumer -G Ninja -DCMAKE_PREFIX_PATH="$root/bu
 cmake --build build/consumer
 run_ctest --test-dir build/consumer
 
+step "Python package: pytest on the native build, and the installed copy"
+# Debian's interpreter, where the python3-* packages are (not a python3 earlier on PATH).
+python=/usr/bin/python3
+[[ -x $python ]] || python=python3
+(cd python && ORVANE_LIBRARY="$root/build/native/lib/libOrvane.so.1" "$python" -m pytest -q)
+PYTHONPATH="$root/build/install/lib/python3/dist-packages" "$python" -c \
+  'import orvane; x, det = orvane.solve([[2.0]], [4.0]); assert x[0] == 2.0; print("installed package uses", orvane.library_path())'
+
 step "all builds"
 awk '/tests passed, [0-9]+ tests failed out of/ {
        total += $NF; failed += $4

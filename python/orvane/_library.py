@@ -4,7 +4,9 @@ The library is looked for, in this order:
 
 1. the file named by the environment variable ``ORVANE_LIBRARY``;
 2. a copy installed beside this package (``libOrvane.so.1`` or ``Orvane.dll``
-   in the package directory);
+   in the package directory), or the library of the CMake install the package
+   came with (``<prefix>/lib/python3/dist-packages/orvane`` next to
+   ``<prefix>/lib/libOrvane.so.1``);
 3. the system loader, by the library's file name (``LD_LIBRARY_PATH``, the
    ld.so cache, or ``PATH`` on Windows).
 """
@@ -35,8 +37,11 @@ def _candidates():
     if explicit:
         # An explicit choice is final: falling back would hide a wrong path.
         return [explicit]
-    beside = os.path.join(os.path.dirname(os.path.abspath(__file__)), library_name())
-    return ([beside] if os.path.exists(beside) else []) + [library_name()]
+    package = os.path.dirname(os.path.abspath(__file__))
+    beside = os.path.join(package, library_name())
+    installed = os.path.join(package, os.pardir, os.pardir, os.pardir, library_name())
+    found = [os.path.normpath(p) for p in (beside, installed) if os.path.exists(p)]
+    return found + [library_name()]
 
 
 def load_library():

@@ -66,8 +66,8 @@ def sequence(p, d, w=None, rule="atrad"):
     Examples
     --------
     >>> from orvane.sequencing import sequence
-    >>> sequence([3, 1, 2], [3, 1, 6], rule="critical_ratio").tolist()
-    [1, 0, 2]
+    >>> sequence([3, 1, 2], [6, 1, 3], rule="critical_ratio").tolist()
+    [1, 2, 0]
     """
     if rule not in RULES:
         raise ValueError(f"rule must be one of {RULES}, not {rule!r}")
