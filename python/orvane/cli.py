@@ -103,7 +103,7 @@ def _run_lp(args):
         value = res.fun + lp.objective_constant
         result.update(objective=value, cx=res.fun, objective_constant=lp.objective_constant,
                       x=dict(zip(lp.column_names, res.x.tolist())))
-        summary["objective"] = value
+        summary["objective"] = f"{value:.12g}"
         if lp.objective_constant:
             summary["objective"] = (f"{value:.12g} (c @ x = {res.fun:.12g}, constant "
                                     f"{lp.objective_constant:g} from the objective row's RHS)")
