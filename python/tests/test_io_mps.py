@@ -101,6 +101,16 @@ def test_free_format_reads_the_same_problem(tmp_path):
     assert_same(fixed, read_mps(write(tmp_path, no_set, "noset.mps")))
 
 
+def test_auto_format_is_not_fooled_by_short_free_names(tmp_path):
+    # Every character here lies in a fixed field, but "COST 1" would be one name.
+    text = "NAME T\nROWS\n N COST\n L R\nCOLUMNS\n X1 COST 1 R 2\nRHS\n RHS R 4\nENDATA\n"
+    lp = read_mps(write(tmp_path, text))
+    assert (lp.column_names, lp.c.tolist(), lp.A.tolist()) == (["X1"], [1.0], [[2.0]])
+    # A name with a blank reads only as fixed, and only when asked.
+    fixed = SAMPLE.replace("X9        COST", "X 9       COST")
+    assert read_mps(write(tmp_path, fixed), format="fixed").column_names[-1] == "X 9"
+
+
 @pytest.mark.parametrize("form", ["free", "fixed"])
 def test_round_trip_of_the_sample(tmp_path, form):
     lp = read_mps(write(tmp_path, SAMPLE))

@@ -8,12 +8,13 @@ are free rows and are dropped, with their entries.
 Fixed MPS places its fields in columns 2-3, 5-12, 15-22, 25-36, 40-47 and
 50-61, so names may hold blanks and a blank field is meaningful (an RHS line
 without a set name). Free MPS separates fields by blanks. ``format="auto"``
-reads a file as fixed when every data line keeps to those columns and as
-free otherwise.
+reads a file as fixed when every token of every data line sits inside one of
+those fields, one token a field, and as free otherwise.
 """
 
 from dataclasses import dataclass, field
 import math
+import re
 
 import numpy as np
 
@@ -158,8 +159,28 @@ def _data_lines(text):
             yield number, line
 
 
+def _one_token_per_field(line):
+    """True when every blank-separated token of a data line lies inside one fixed
+    field and no field holds two: the file then reads the same either way, except
+    for what only the columns can say (a blank set name)."""
+    if "\t" in line or len(line) > _FIXED_WIDTH:
+        return False
+    used = set()
+    for token in re.finditer(r"\S+", line):
+        field = next((k for k, (a, b) in enumerate(_FIXED_FIELDS)
+                      if a <= token.start() and token.end() <= b), None)
+        if field is None or field in used:
+            return False
+        used.add(field)
+    return True
+
+
 def _guess_fixed(text):
-    return all(_fits_fixed(line) for _, line in _data_lines(text) if line[0].isspace())
+    # Short names in a free file can fit the fixed columns by chance (" X1 COST 1"),
+    # so tokens must also map one to one onto fields. A fixed file whose names hold
+    # blanks reads as free this way: give format="fixed" for it.
+    return all(_one_token_per_field(line) for _, line in _data_lines(text)
+               if line[0].isspace())
 
 
 class _Reader:
@@ -258,8 +279,9 @@ def read_mps(path, format="auto"):
     ----------
     path : str or path-like
     format : {"auto", "fixed", "free"}
-        ``"auto"`` reads the file as fixed MPS when every data line keeps to the
-        fixed columns, else as free MPS.
+        ``"auto"`` reads the file as fixed MPS when every token of every data
+        line sits inside one fixed field, one token a field, else as free MPS
+        (give ``"fixed"`` for a fixed file whose names hold blanks).
 
     Returns
     -------
