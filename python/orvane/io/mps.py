@@ -88,6 +88,14 @@ class LinearProgram:
         ``A_eq``; every finite side of the other rows becomes one row of
         ``A_ub``, the ``>=`` sides negated. ``objective_constant`` is not
         part of them: add it to the optimum.
+
+        Examples
+        --------
+        >>> lp = LinearProgram.from_linprog([1, 2], A_ub=[[1, 1]], b_ub=[4])
+        >>> lp.row_lower[0] = 1.0          # now 1 <= x1 + x2 <= 4
+        >>> args = lp.linprog_args()
+        >>> args["A_ub"].tolist(), args["b_ub"].tolist()
+        ([[1.0, 1.0], [-1.0, -1.0]], [4.0, -1.0])
         """
         eq = self.row_lower == self.row_upper
         ub_rows, ub_rhs = [], []
@@ -532,6 +540,27 @@ def write_mps(path, problem, format="free"):
     ------
     ValueError
         A name does not fit the chosen format.
+
+    Examples
+    --------
+    >>> import io
+    >>> text = io.StringIO()
+    >>> write_mps(text, LinearProgram.from_linprog([1, -1], A_eq=[[1, 1]], b_eq=[2],
+    ...                                            bounds=[(0, 3), (None, None)]))
+    >>> print(text.getvalue(), end="")
+    NAME LP
+    ROWS
+     N COST
+     E R1
+    COLUMNS
+     X1 COST 1.0 R1 1.0
+     X2 COST -1.0 R1 1.0
+    RHS
+     RHS R1 2.0
+    BOUNDS
+     UP BND X1 3.0
+     FR BND X2
+    ENDATA
     """
     if format not in ("free", "fixed"):
         raise ValueError(f"format must be 'free' or 'fixed', not {format!r}")

@@ -27,7 +27,19 @@ def _plain(value):
 
 
 def result_json(result):
-    """The result as JSON text; ``inf`` and ``nan`` become ``null``."""
+    """The result as JSON text; ``inf`` and ``nan`` become ``null``.
+
+    Examples
+    --------
+    >>> import numpy as np
+    >>> print(result_json({"distance": np.array([0.0, np.inf])}), end="")
+    {
+      "distance": [
+        0.0,
+        null
+      ]
+    }
+    """
     return json.dumps(_plain(result), indent=2, allow_nan=False) + "\n"
 
 
@@ -49,7 +61,18 @@ def _table(rows):
 
 
 def result_text(result, indent=""):
-    """The result as aligned ``key: value`` lines; tables as columns."""
+    """The result as aligned ``key: value`` lines; tables as columns.
+
+    Examples
+    --------
+    >>> print(result_text({"status": "optimal", "x": [1.5, float("inf")],
+    ...                    "rules": [{"rule": "atrad", "gap": 0.5}]}), end="")
+    status: optimal
+    x:      1.5 -
+    rules:
+       rule  gap
+      atrad  0.5
+    """
     result = _plain(result)
     width = max((len(k) for k in result), default=0)
     lines = []
