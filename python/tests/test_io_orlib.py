@@ -63,17 +63,6 @@ MALFORMED = [
 ]
 
 
-@pytest.mark.parametrize("text, line, message", MALFORMED, ids=[m[2][9:40] for m in MALFORMED])
-def test_malformed_instance_file(tmp_path, text, line, message):
-    path = tmp_path / "wt2.txt"
-    path.write_text(text)
-    with pytest.raises(FormatError) as caught:
-        read_wt(path)
-    assert caught.value.line == line
-    prefix = f"{path}:{line}: " if line else f"{path}: "
-    assert str(caught.value).startswith(prefix + message), str(caught.value)
-
-
 VALUE_FAULTS = [
     ("913\n\n1225\n", 2, "expected a value on every line up to the last (line k is instance k)"),
     ("913\n12 25\n", 2, "expected one integer, found '12 25'"),
@@ -82,12 +71,16 @@ VALUE_FAULTS = [
 ]
 
 
-@pytest.mark.parametrize("text, line, message", VALUE_FAULTS, ids=[m[2][9:30] for m in VALUE_FAULTS])
-def test_malformed_values_file(tmp_path, text, line, message):
-    path = tmp_path / "opt.txt"
+@pytest.mark.parametrize("reader, text, line, message",
+                         [(read_wt, *case) for case in MALFORMED]
+                         + [(read_wt_values, *case) for case in VALUE_FAULTS],
+                         ids=[m[2][9:40] for m in MALFORMED + VALUE_FAULTS])
+def test_malformed_file_is_named(tmp_path, reader, text, line, message):
+    path = tmp_path / "wt2.txt"
     path.write_text(text)
     with pytest.raises(FormatError) as caught:
-        read_wt_values(path)
+        reader(path)
+    assert caught.value.line == line
     prefix = f"{path}:{line}: " if line else f"{path}: "
     assert str(caught.value).startswith(prefix + message), str(caught.value)
 

@@ -21,6 +21,7 @@ from dataclasses import dataclass
 
 import numpy as np
 
+from ._output import write_text
 from .errors import FormatError
 
 __all__ = ["DimacsGraph", "read_dimacs", "write_dimacs"]
@@ -177,8 +178,4 @@ def write_dimacs(path, graph, comment=None):
         lines += [f"n {graph.source + 1} s", f"n {graph.sink + 1} t"]
     lines += [f"a {u + 1} {v + 1} {w}" for u, v, w in graph.edges]
     text = "\n".join(lines) + "\n"
-    if hasattr(path, "write"):
-        path.write(text)
-    else:
-        with open(path, "w", encoding="ascii") as handle:
-            handle.write(text)
+    write_text(path, text)

@@ -18,6 +18,7 @@ import re
 
 import numpy as np
 
+from ._output import write_text
 from .errors import FormatError
 
 __all__ = ["LinearProgram", "read_mps", "write_mps"]
@@ -645,8 +646,4 @@ def write_mps(path, problem, format="free"):
         lines += ["BOUNDS"] + bound_lines
     lines.append("ENDATA")
     text = "\n".join(lines) + "\n"
-    if hasattr(path, "write"):
-        path.write(text)
-    else:
-        with open(path, "w", encoding="ascii") as handle:
-            handle.write(text)
+    write_text(path, text)

@@ -15,6 +15,7 @@ import re
 
 import numpy as np
 
+from ._output import write_text
 from .errors import FormatError
 
 __all__ = ["WtInstance", "read_wt", "read_wt_values", "write_wt", "jobs_from_name"]
@@ -156,8 +157,4 @@ def write_wt(path, instances):
             numbers += [int(x) for x in block]
     lines = ["".join(f"{x:6d}" for x in numbers[k:k + 20]) for k in range(0, len(numbers), 20)]
     text = "\n".join(lines) + "\n"
-    if hasattr(path, "write"):
-        path.write(text)
-    else:
-        with open(path, "w", encoding="ascii") as handle:
-            handle.write(text)
+    write_text(path, text)

@@ -10,6 +10,8 @@ import math
 
 import numpy as np
 
+from ._output import write_text
+
 __all__ = ["result_json", "result_text", "write_result"]
 
 
@@ -92,6 +94,4 @@ def result_text(result, indent=""):
 
 def write_result(path, result):
     """Write a result to ``path``: JSON when the name ends in ``.json``, else text."""
-    text = result_json(result) if str(path).endswith(".json") else result_text(result)
-    with open(path, "w", encoding="utf-8") as handle:
-        handle.write(text)
+    write_text(path, result_json(result) if str(path).endswith(".json") else result_text(result))
