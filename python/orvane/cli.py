@@ -113,8 +113,11 @@ def _run_lp(args):
         summary["message"] = res.message
     summary["iterations"] = f"{res.nit} ({seconds:.2f} s)"
     if args.plot:
-        _plot_lp(args, lp, arguments)
-        summary["picture"] = str(args.plot)
+        try:
+            _plot_lp(args, lp, arguments)
+            summary["picture"] = str(args.plot)
+        except ValueError as error:  # bounds that cross: there are no steps to draw
+            summary["picture"] = f"none ({error})"
     _emit(args, result, summary)
     return EXIT_SOLVED if res.status == 0 else EXIT_NO_SOLUTION
 
