@@ -107,7 +107,7 @@ Public Function OrvSolveLinear(ByRef A() As Double, ByRef b() As Double, ByRef x
     OrvSolveLinear = LESolve(n, flat(0), b(0), x(0))
 End Function
 
-' Shared by the two tree wrappers: checks the forward-star arrays and returns n.
+' Shared by the graph wrappers: checks the forward-star arrays and returns n.
 Private Function GraphNodes(ByRef FirstArc() As Long, ByRef ArcHead() As Long, _
                             ByRef ArcValue() As Long, ByVal caller As String) As Long
     Dim n As Long, arcs As Long
