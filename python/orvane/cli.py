@@ -413,6 +413,10 @@ def main(argv=None):
     except (files.FormatError, BadInput, ValueError, OSError) as error:
         print(f"orvane {args.command}: {error}", file=sys.stderr)
         return EXIT_BAD_INPUT
+    except ImportError as error:  # --plot without matplotlib or networkx
+        print(f"orvane {args.command}: {error} (Debian: python3-matplotlib, python3-networkx)",
+              file=sys.stderr)
+        return EXIT_BAD_INPUT
     sys.stdout.write(args.printed)
     sys.stdout.flush()
     return code

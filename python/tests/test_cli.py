@@ -266,6 +266,8 @@ def test_wt100_leaves_atrad_out_or_refuses_it(capfd):
 # ---- outputs, pictures, the module entry point ----------------------------------------
 
 def test_output_files_and_pictures_of_every_command(tmp_path, capfd, rng):
+    pytest.importorskip("matplotlib")
+    pytest.importorskip("networkx")
     flow_graph = random_graph(rng, 30, 90, kind="max")
     write_dimacs(tmp_path / "g.max", flow_graph)
     sp_graph = random_graph(rng, 30, 90)
