@@ -215,7 +215,8 @@ def _run_mst(args):
     if args.plot:
         from . import plot
         plot.tree(graph.n, graph.tail, graph.head, graph.value, parent, roots=roots,
-                  directed=False, path=args.plot, number_from=1, title=f"minimum spanning {'tree' if connected else 'forest'} "
+                  directed=False, path=args.plot, number_from=1,
+                  title=f"minimum spanning {'tree' if connected else 'forest'} "
                   f"of {_name(args)}")
         summary["picture"] = str(args.plot)
     _emit(args, result, summary)

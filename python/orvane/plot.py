@@ -362,7 +362,8 @@ def objective_by_iteration(steps, path=None, title=None, constant=0.0):
     axes = figure.subplots(max(len(panels), 1), 1, sharex=True, squeeze=False)[:, 0]
     for ax, which in zip(axes, panels):
         if which == "one":
-            ax.plot(calls[one], -values[one], color="#ff7f0e", marker="." if one.sum() < 200 else None)
+            ax.plot(calls[one], -values[one], color="#ff7f0e",
+                    marker="." if one.sum() < 200 else None)
             ax.set_ylabel("phase one:\nsum of artificials")
         else:
             ax.plot(calls[two], constant - values[two], color=TREE_COLOR,

@@ -282,7 +282,7 @@ def test_output_files_and_pictures_of_every_command(tmp_path, capfd, rng):
         code, out, _ = run(capfd, *argv, "-o", tmp_path / f"{name}.json",
                            "--plot", tmp_path / f"{name}.svg")
         assert code == 0, name
-        assert f"picture:" in out
+        assert "picture:" in out
         assert json.loads((tmp_path / f"{name}.json").read_text())["command"] == name
         assert (tmp_path / f"{name}.svg").read_text().rstrip().endswith("</svg>")
         code, _, _ = run(capfd, *argv, "-o", tmp_path / f"{name}.txt")

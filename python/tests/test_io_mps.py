@@ -2,6 +2,7 @@
 
 import io
 import math
+import re
 
 import numpy as np
 import pytest
@@ -91,7 +92,7 @@ def test_every_section_has_its_meaning(tmp_path, form):
 
 def test_free_format_reads_the_same_problem(tmp_path):
     fixed = read_mps(write(tmp_path, SAMPLE), format="fixed")
-    free_text = "\n".join(" ".join(line.split()) if line[:1] != " " else " " + " ".join(line.split())
+    free_text = "\n".join(" " * (line[:1] == " ") + " ".join(line.split())
                           for line in SAMPLE.splitlines())
     free = read_mps(write(tmp_path, free_text, "free.mps"))
     assert_same(fixed, free)
@@ -222,14 +223,16 @@ FREE_MALFORMED = [
 ]
 
 
-@pytest.mark.parametrize("old, new, message", FREE_MALFORMED, ids=[m[2][:30] for m in FREE_MALFORMED])
+@pytest.mark.parametrize("old, new, message", FREE_MALFORMED,
+                         ids=[m[2][:30] for m in FREE_MALFORMED])
 def test_malformed_free_line_is_named(tmp_path, old, new, message):
     free = "\n".join(" " * (line[:1] == " ") + " ".join(line.split())
                      for line in SAMPLE.splitlines()) + "\n"
     assert free.count(old + "\n") == 1, old
     path = write(tmp_path, free.replace(old + "\n", new + "\n"))
-    with pytest.raises(FormatError, match="^" + str(path).replace(".", r"\.") + r":\d+: ") as caught:
+    with pytest.raises(FormatError) as caught:
         read_mps(path, format="free")
+    assert re.match(re.escape(str(path)) + r":\d+: ", str(caught.value))
     assert message in str(caught.value)
 
 

@@ -44,7 +44,8 @@ def test_round_trip(tmp_path):
     back = read_wt(tmp_path / "wt7.txt")
     assert len(back) == 3
     for inst, (p, w, d) in zip(back, data):
-        assert (inst.p.tolist(), inst.w.tolist(), inst.d.tolist()) == (p.tolist(), w.tolist(), d.tolist())
+        for got, given in ((inst.p, p), (inst.w, w), (inst.d, d)):
+            assert got.tolist() == given.tolist()
     # 63 integers, 20 a line: 4 lines
     assert len((tmp_path / "wt7.txt").read_text().splitlines()) == 4
 

@@ -568,7 +568,8 @@ def write_mps(path, problem, format="free"):
     fixed = format == "fixed"
     names = [problem.objective_name] + list(problem.row_names) + list(problem.column_names)
     for text in names:
-        if not text or " " in text and not fixed or fixed and (len(text) > 8 or text != text.strip()):
+        fits = len(text) <= 8 and text == text.strip() if fixed else " " not in text
+        if not text or not fits:
             raise ValueError(f"name {text!r} cannot be written in {format} MPS")
 
     def number(value):
