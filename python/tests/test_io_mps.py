@@ -41,7 +41,7 @@ RHS
     RHS       LIM2                1.   EQPLUS              7.
     RHS       EQMINUS             2.
 RANGES
-    RNG       LIM1               2.5   LIM2              -1.5
+    RNG       LIM1              -2.5   LIM2              -1.5
     RNG       EQPLUS             1.5   EQMINUS            -4.
 BOUNDS
  UP BND       X1                  4.
@@ -82,7 +82,8 @@ def test_every_section_has_its_meaning(tmp_path, form):
     assert lp.objective_constant == 3.5
     np.testing.assert_array_equal(lp.A[:, 0], [1, 1, 0, 0])
     np.testing.assert_array_equal(lp.A[1], [1, 0, 0, 3, 0, 1, 0, 10, 0])
-    # L: [rhs - |R|, rhs]; G: [rhs, rhs + |R|]; E: R > 0 widens upward, R < 0 downward.
+    # L: [rhs - |R|, rhs]; G: [rhs, rhs + |R|] (both given R < 0 here); E: R > 0 widens
+    # upward, R < 0 downward.
     np.testing.assert_array_equal(lp.row_lower, [1.5, 1, 7, -2])
     np.testing.assert_array_equal(lp.row_upper, [4, 2.5, 8.5, 2])
     np.testing.assert_array_equal(lp.col_lower, [0, -INF, 2.25, -INF, -1, 0, -INF, 1, 0])
@@ -181,7 +182,7 @@ MALFORMED = [
      "expected the entries of column 'X1' on consecutive lines"),
     ("    RHS       EQMINUS             2.", "    RHS2      EQMINUS             2.", 26,
      "expected the RHS set 'RHS' (one RHS set per file), found 'RHS2'"),
-    ("    RNG       LIM1               2.5   LIM2              -1.5",
+    ("    RNG       LIM1              -2.5   LIM2              -1.5",
      "    RNG       COST               2.5", 28, "the objective has no range"),
     (" UP BND       X1                  4.", " XX BND       X1                  4.", 31,
      "expected a bound type UP, LO, FX, FR, MI, PL, BV, found 'XX'"),
