@@ -199,11 +199,13 @@ def _run_mst(args):
     tree = minimum_spanning_tree(edges)
     parent = _reroot(np.where(tree.predecessors >= 0, tree.predecessors, -1), root)
     roots = [v for v in range(graph.n) if parent[v] < 0]
+    weight = {frozenset((int(u), int(v))): int(w) for u, v, w in tree.edges}
     result = {"command": "mst", "file": str(args.file), "nodes": graph.n,
               "arcs": int(graph.tail.size), "root": root + 1, "weight": tree.weight,
               "components": len(roots),
               "parent": [int(p) + 1 if p >= 0 else None for p in parent],
-              "edges": [[int(u) + 1, int(v) + 1, int(w)] for u, v, w in tree.edges]}
+              "edges": [[int(parent[v]) + 1, v + 1, weight[frozenset((int(parent[v]), v))]]
+                        for v in range(graph.n) if parent[v] >= 0]}
     connected = len(roots) == 1
     summary = {"graph": f"{graph.n} nodes, {graph.tail.size} arcs as undirected edges "
                         f"({args.file})",

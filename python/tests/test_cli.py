@@ -160,6 +160,9 @@ def test_mst_weight_matches_scipy_and_hangs_from_the_root(tmp_path, capfd, rng):
     assert (code, result["components"], result["weight"]) == (0, 1, expected)
     parent = result["parent"]
     assert parent[6] is None and sum(p is None for p in parent) == 1
+    assert [(u, v) for u, v, _ in result["edges"]] == \
+        [(p, v + 1) for v, p in enumerate(parent) if p is not None]
+    assert sum(w for _, _, w in result["edges"]) == result["weight"]
     for v in range(graph.n):  # every node leads to the root
         steps, u = 0, v + 1
         while parent[u - 1] is not None and steps <= graph.n:
