@@ -108,7 +108,7 @@ def gantt(p, d, order, w=None, path=None, title=None, time_unit="time units", nu
     if w is not None:
         w = np.asarray(w, dtype=float)
         total = float(np.sum(w[order] * np.maximum(finish - d[order], 0)))
-        summary += f", total weighted tardiness {total:g}"
+        summary += f", total weighted tardiness {total:.10g}"
     ax.set_title(f"{title}\n{summary}" if title else summary)
     ax.grid(axis="x", color="#e0e0e0")
     ax.set_axisbelow(True)
@@ -229,7 +229,7 @@ def tree(n, tails, heads, weights, parent, roots=(0,), directed=True, path=None,
                                      edge_labels={e: weight_of.get(e, "") for e in tree_edges})
     ax.set_axis_off()
     total = sum(weight_of.get(e, 0) for e in tree_edges)
-    caption = (f"{n} nodes, {len(tree_edges)} tree arcs, total {weight_name} {total:g}; "
+    caption = (f"{n} nodes, {len(tree_edges)} tree arcs, total {weight_name} {total:.10g}; "
                f"root{'s' if len(roots) > 1 else ''} "
                f"{', '.join(str(r + number_from) for r in roots[:5])}"
                f"{'...' if len(roots) > 5 else ''} (orange)")
@@ -315,7 +315,7 @@ def flow(n, tails, heads, capacity, arc_flow, source, sink, path=None, title=Non
                 labels[(u, v)] = f"{f:g}/{c:g}"
         nx.draw_networkx_edge_labels(graph, positions, edge_labels=labels, ax=ax, font_size=7)
     value = float(arc_flow[tails == source].sum() - arc_flow[heads == source].sum())
-    caption = (f"flow {value:g} from {source + number_from} (green) to {sink + number_from} "
+    caption = (f"flow {value:.10g} from {source + number_from} (green) to {sink + number_from} "
                f"(orange); {n} nodes, "
                f"{int(carrying.sum())} of {tails.size} arcs carry flow; width by flow")
     if idle and len(idle) > 1500:

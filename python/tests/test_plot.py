@@ -56,7 +56,7 @@ def test_gantt_marks_the_tardy_jobs(tmp_path, rng, n):
                                                     for k in (1, 3, 5)) for bar in bars]
     assert red == tardy.tolist()
     total = orvane.evaluate(p, d, w, order).weighted_tardiness
-    assert f"{int(tardy.sum())} tardy, total weighted tardiness {total:g}" in \
+    assert f"{int(tardy.sum())} tardy, total weighted tardiness {total:.10g}" in \
         figure.axes[0].get_title()
 
 
