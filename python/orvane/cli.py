@@ -106,7 +106,7 @@ def _run_lp(args):
         summary["objective"] = f"{value:.12g}"
         if lp.objective_constant:
             summary["objective"] = (f"{value:.12g} (c @ x = {res.fun:.12g}, constant "
-                                    f"{lp.objective_constant:g} from the objective row's RHS)")
+                                    f"{lp.objective_constant:.12g} from the objective row's RHS)")
         nonzero = int(np.count_nonzero(np.abs(res.x) > 1e-12))
         summary["solution"] = f"{nonzero} of {n} variables nonzero"
     else:
@@ -158,14 +158,14 @@ def _run_sp(args):
                "source": source + 1, "reached": f"{int(reached.sum())} of {graph.n} nodes"}
     if reached.sum() > 1:
         far = int(np.argmax(np.where(reached, dist, -1)))
-        summary["farthest"] = f"node {far + 1} at distance {dist[far]:g}"
+        summary["farthest"] = f"node {far + 1} at distance {dist[far]:.10g}"
     status = EXIT_SOLVED
     if target is not None:
         result["target"] = target + 1
         if reached[target]:
             route = [int(v) + 1 for v in path(pred, target)]
             result["path"] = route
-            summary["target"] = f"node {target + 1} at distance {dist[target]:g}"
+            summary["target"] = f"node {target + 1} at distance {dist[target]:.10g}"
             summary["path"] = " -> ".join(map(str, route))
         else:
             result["path"] = None
