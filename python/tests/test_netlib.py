@@ -12,8 +12,8 @@ import os
 import pytest
 
 from conftest import SHARED_DATA, shared_data
-from mps_min import read_mps
 from orvane import linprog
+from orvane.io import read_mps
 
 RELATIVE = 1e-6
 
@@ -37,9 +37,9 @@ def solutions():
     pool = concurrent.futures.ThreadPoolExecutor(max_workers=workers)
 
     def solve(file):
-        problem = read_mps(shared_data("netlib", file))
-        problem.pop("constant")  # the table's values are c.x alone (E226 has a constant)
-        return linprog(**problem)
+        # linprog_args() leaves out the objective constant: the table's values are
+        # c.x alone (E226 has a constant).
+        return linprog(**read_mps(shared_data("netlib", file)).linprog_args())
 
     # The largest first, so that the two threads finish together.
     by_size = sorted(TABLE, key=lambda row: -row[3])
