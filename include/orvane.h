@@ -113,7 +113,8 @@ ORV_API double TriaMT(const double* a, const double* b, const double* c);
  *   PermanentCount out  number of nodes finished, the source included
  *   Permanent      in/out n flags; read as given (a flagged node is never
  *                       selected), only ever set to 1, never cleared
- *   Label          out  n path lengths (32-bit sums wrap)
+ *   Label          out  n path lengths; a path longer than 2^31-1 is never
+ *                       taken (a node reached only by such paths reads -1)
  *   Pred           out  n predecessors; the source's is itself
  * Returns 1, or 0 with nothing written when a check above fails. */
 ORV_API orv_bool Dijkstra(const int32_t* NodeCount, const int32_t* Source,

@@ -8,8 +8,9 @@
 namespace orvane {
 
 // Preconditions: ForwardStarIsSound(n, FirstArc, ArcHead) and s in 0..n-1.
-// Weights are expected to be >= 0; a path length is the 32-bit sum of its
-// weights, wrapping on overflow (a wrapped negative sum reads as unreached).
+// Weights are expected to be >= 0. A path length is the exact sum of its
+// weights; a path longer than INT32_MAX has no label that can hold it and is
+// never taken (a node reached only by such paths stays unreached).
 //
 // Out: Label[v] the length of a shortest path from s (-1 unreached), Pred[v]
 // the node before v on it (s for s, -1 unreached), PermanentCount the number

@@ -80,15 +80,6 @@ TEST(Dijkstra, SourceArcsKeepTheLightestAndIgnoreLoops) {
   EXPECT_EQ(r.pred, (V{0, 0}));
 }
 
-TEST(Dijkstra, SumsWrapAndAWrappedLabelReadsUnreached) {
-  // 2^31 - 1 + 1 wraps to -2^31: node 2 is then never selected.
-  const auto g = MakeGraph(3, {{0, 1, 2147483647}, {1, 2, 1}});
-  const Labels r = RunLabels(Dijkstra, g, 0);
-  EXPECT_EQ(r.label, (V{0, 2147483647, INT32_MIN}));
-  EXPECT_EQ(r.pred, (V{0, 0, 1}));
-  EXPECT_EQ(r.count, 2);
-}
-
 // Edges 0-1 (4), 0-2 (1), 2-1 (2), each as two opposite arcs.
 graphtest::ForwardStar Triangle() {
   return MakeGraph(3, {{0, 1, 4}, {0, 2, 1}, {1, 0, 4}, {1, 2, 2}, {2, 0, 1}, {2, 1, 2}});

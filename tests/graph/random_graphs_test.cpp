@@ -40,7 +40,8 @@ int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v));
 // ---- Reference versions ---------------------------------------------------
 
 // Dijkstra (prim = false) or Prim (prim = true), step by step; the source's
-// arcs are loaded with the strict comparison of the later steps.
+// arcs are loaded with the strict comparison of the later steps, and a path
+// longer than INT32_MAX is never taken.
 Labels ReferenceLabels(bool prim, const ForwardStar& g, int32_t s,
                        std::vector<uint8_t> permanent) {
   Labels r;
@@ -73,9 +74,10 @@ Labels ReferenceLabels(bool prim, const ForwardStar& g, int32_t s,
     for (int32_t j = g.first[pos]; j < g.first[pos + 1]; ++j) {
       const int32_t h = g.head[j];
       if (prim && r.permanent[h]) continue;
-      const int32_t d = prim ? g.value[j] : Wrap(int64_t{best} + g.value[j]);
+      const int64_t d = prim ? g.value[j] : int64_t{best} + g.value[j];
+      if (d > INT32_MAX) continue;  // no label can hold this length
       if (d < r.label[h] || r.label[h] < 0) {
-        r.label[h] = d;
+        r.label[h] = static_cast<int32_t>(d);
         r.pred[h] = pos;
       }
     }
