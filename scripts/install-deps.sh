@@ -8,6 +8,7 @@ packages=(cmake ninja-build g++ make)
 if [[ "${1:-}" == "--all" ]]; then
   packages+=(googletest libbenchmark-dev g++-mingw-w64-x86-64-posix wine wine64 pkg-config
              binutils libglpk-dev)
+  packages+=(liblemon-dev libboost-graph-dev)  # peers of the graph benchmarks
 fi
 
 missing=()
