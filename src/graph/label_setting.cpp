@@ -17,28 +17,47 @@ void StartLabels(int32_t n, int32_t s, int32_t& PermanentCount, uint8_t* Permane
 }
 
 namespace {
-
-// The selection as an unsigned key: a candidate's label (0..2^31-1) as it
-// is; a negative label (unreached) becomes 2^31 or more, and a finished node
-// 2^32-1. Written without branches, so that the scan vectorises.
-inline uint32_t SelectionKey(uint8_t permanent, int32_t label) {
-  const uint32_t finished = 0u - static_cast<uint32_t>(permanent != 0);
-  return static_cast<uint32_t>(label) | finished;
-}
-
 constexpr uint32_t kLargestCandidateKey = INT32_MAX;
-
 }  // namespace
 
-// The smallest key first, then the first node holding it: the same node as a
-// single scan that takes a candidate only when its label is strictly smaller.
-int32_t SelectNearest(int32_t n, const uint8_t* Permanent, const int32_t* Label) {
+NearestSelection::NearestSelection(int32_t n, const uint8_t* Permanent, const int32_t* Label)
+    : blocks_((n + kBlock - 1) / kBlock) {
+  // Nodes beyond n fill the last block as closed.
+  for (int32_t i = 0; i < blocks_ * kBlock; ++i) {
+    closed_[i] = i < n && Permanent[i] == 0 ? 0u : UINT32_MAX;
+    key_[i] = i < n ? closed_[i] | static_cast<uint32_t>(Label[i]) : UINT32_MAX;
+  }
+  for (int32_t b = 0; b < blocks_; ++b) blockLeast_[b] = blockLeast(b);
+}
+
+uint32_t NearestSelection::blockLeast(int32_t b) const {
+  const uint32_t* key = key_ + b * kBlock;
+  uint32_t least = key[0];
+  for (int32_t i = 1; i < kBlock; ++i) least = std::min(least, key[i]);
+  return least;
+}
+
+int32_t NearestSelection::nearest() const {
   uint32_t least = UINT32_MAX;
-  for (int32_t i = 0; i < n; ++i) least = std::min(least, SelectionKey(Permanent[i], Label[i]));
+  for (int32_t b = 0; b < blocks_; ++b) least = std::min(least, blockLeast_[b]);
   if (least > kLargestCandidateKey) return -1;
-  int32_t pos = 0;
-  while (SelectionKey(Permanent[pos], Label[pos]) != least) ++pos;
+  int32_t b = 0;
+  while (blockLeast_[b] != least) ++b;
+  int32_t pos = b * kBlock;
+  while (key_[pos] != least) ++pos;
   return pos;
+}
+
+void NearestSelection::close(int32_t v) {
+  // The block's keys are read before v's is stored: a wide load of a block
+  // just written in part would wait for the store.
+  const int32_t b = v / kBlock;
+  const uint32_t* key = key_ + b * kBlock;
+  uint32_t least = UINT32_MAX;
+  for (int32_t i = 0; i < kBlock; ++i) least = std::min(least, b * kBlock + i == v ? UINT32_MAX : key[i]);
+  closed_[v] = UINT32_MAX;
+  key_[v] = UINT32_MAX;
+  blockLeast_[b] = least;
 }
 
 }  // namespace orvane

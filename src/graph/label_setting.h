@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "graph/forward_star.h"
+
 namespace orvane {
 
 // Labels: Label[i] >= 0 is a reached node's label; any negative label means
@@ -17,35 +19,68 @@ namespace orvane {
 void StartLabels(int32_t n, int32_t s, int32_t& PermanentCount, uint8_t* Permanent,
                  int32_t* Label, int32_t* Pred);
 
-// The selection scan: among nodes with Label >= 0 and Permanent 0, the one
-// with the smallest label, the lowest-numbered on ties (the test is strict,
-// so the first found in ascending order stays). Returns -1 when there is none.
-int32_t SelectNearest(int32_t n, const uint8_t* Permanent, const int32_t* Label);
+// The selection rule: among open nodes with a label of 0 or more, the one
+// with the smallest label, the lowest-numbered on ties. A node is open when
+// the host did not flag it in Permanent and it is not finished yet.
+//
+// Each node has a key: its label read as unsigned when open (a negative
+// label, unreached, becomes 2^31 or more), 2^32 - 1 when not. The candidates
+// are the keys up to INT32_MAX, and the rule picks the smallest key, then the
+// lowest node: exactly the node of a scan over all nodes in ascending order
+// that takes a candidate only when its label is strictly smaller. The keys
+// are kept in blocks of kBlock nodes with each block's smallest key, so that a
+// selection reads the block minima and one block instead of all n keys.
+class NearestSelection {
+ public:
+  // Keys of Label; open are the nodes whose Permanent entry is 0.
+  NearestSelection(int32_t n, const uint8_t* Permanent, const int32_t* Label);
 
-// Label[h] = value and Pred[h] = from when take is true, else both stay.
-// Stored without a branch (the old values when not taken): whether an arc
-// improves a label is unpredictable, and a mispredicted branch costs more
-// than two stores to entries already in the cache.
-inline void SetLabelIf(bool take, int32_t h, int32_t value, int32_t from, int32_t* Label,
-                       int32_t* Pred) {
-  Label[h] = take ? value : Label[h];
-  Pred[h] = take ? from : Pred[h];
-}
+  // The node the rule selects, or -1 when no open node is reached.
+  int32_t nearest() const;
+
+  // v is finished: never selected again.
+  void close(int32_t v);
+
+  // Label[v] has become label.
+  void relabel(int32_t v, int32_t label) {
+    const uint32_t key = closed_[v] | static_cast<uint32_t>(label);
+    const uint32_t old = key_[v];
+    key_[v] = key;
+    uint32_t& least = blockLeast_[v / kBlock];
+    if (key <= least) {
+      least = key;
+    } else if (old == least) {
+      least = blockLeast(v / kBlock);
+    }
+  }
+
+ private:
+  static constexpr int32_t kBlock = 16;
+  static constexpr int32_t kBlocks = (kMaxGraphNodes + kBlock - 1) / kBlock;
+
+  uint32_t blockLeast(int32_t b) const;
+
+  int32_t blocks_;
+  uint32_t key_[kBlocks * kBlock];
+  uint32_t closed_[kBlocks * kBlock];  // all ones when closed, else 0
+  uint32_t blockLeast_[kBlocks];
+};
 
 // Finishes nodes until every node is finished (PermanentCount == n) or no
-// unfinished node is reached. Each pass selects with SelectNearest, counts
-// the node, flags it in Permanent and calls update(pos), which updates the
-// labels along the arcs of pos. A node the host flagged on entry is never
-// selected, and so never counted or expanded.
-template <class Update>
+// open node is reached. Each pass takes the node selection.nearest(), counts
+// it, flags it in Permanent, closes it and calls relax(pos), which updates the
+// labels along the arcs of pos (telling selection of each change). A node the
+// host flagged on entry is never selected, and so never counted or expanded.
+template <class Relax>
 void FinishNearestNodes(int32_t n, int32_t& PermanentCount, uint8_t* Permanent,
-                        const int32_t* Label, Update&& update) {
+                        NearestSelection& selection, Relax&& relax) {
   while (PermanentCount < n) {
-    const int32_t pos = SelectNearest(n, Permanent, Label);
+    const int32_t pos = selection.nearest();
     if (pos < 0) return;
     ++PermanentCount;
     Permanent[pos] = 1;
-    update(pos);
+    selection.close(pos);
+    relax(pos);
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "graph/arc_filter.h"
+
 namespace orvane {
 
 // Preconditions: ForwardStarIsSound(n, FirstArc, ArcHead) and s in 0..n-1.
@@ -25,7 +27,8 @@ namespace orvane {
 // Ties in the selection go to the lowest node number.
 void ShortestPaths(int32_t n, int32_t s, const int32_t* ArcWeight, const int32_t* ArcHead,
                    const int32_t* FirstArc, int32_t& PermanentCount, uint8_t* Permanent,
-                   int32_t* Label, int32_t* Pred);
+                   int32_t* Label, int32_t* Pred,
+                   CandidateArcsFn candidates = FastestCandidateArcs());
 
 }  // namespace orvane
 
