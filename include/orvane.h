@@ -103,7 +103,7 @@ ORV_API double TriaMT(const double* a, const double* b, const double* c);
 /* Labels and predecessors of -1 mean "unreached".                          */
 /* ======================================================================== */
 
-/* Ordinal 3. Shortest paths from *Source (n-squared selection, ties to the
+/* Ordinal 3. Shortest paths from *Source (nearest node first, ties to the
  * lowest node number, equal lengths keep the first predecessor).
  *   NodeCount      in   n, 1..300
  *   Source         in   start node, 0..n-1

@@ -1,5 +1,5 @@
 // Single-source shortest paths by repeated selection of the nearest
-// unfinished node (Dijkstra's method with a full scan, no priority queue).
+// unfinished node (Dijkstra's method).
 #ifndef ORVANE_GRAPH_SHORTEST_PATHS_H
 #define ORVANE_GRAPH_SHORTEST_PATHS_H
 
