@@ -1,5 +1,7 @@
 #include "graph/label_setting.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 
 namespace orvane {
@@ -17,17 +19,39 @@ void StartLabels(int32_t n, int32_t s, int32_t& PermanentCount, uint8_t* Permane
 }
 
 namespace {
+
 constexpr uint32_t kLargestCandidateKey = INT32_MAX;
+
+// The least of 16 unsigned lanes. (The zero-masked forms with a full mask
+// are the plain instructions; GCC 12 warns about the plain intrinsics.)
+__attribute__((target("avx512f"))) uint32_t LeastLane(__m512i x) {
+  constexpr __mmask16 kAll = 0xFFFF;
+  x = _mm512_maskz_min_epu32(kAll, x, _mm512_maskz_shuffle_i32x4(kAll, x, x, 0x4E));
+  x = _mm512_maskz_min_epu32(kAll, x, _mm512_maskz_shuffle_i32x4(kAll, x, x, 0xB1));
+  x = _mm512_maskz_min_epu32(kAll, x, _mm512_maskz_shuffle_epi32(kAll, x, _MM_PERM_BADC));
+  x = _mm512_maskz_min_epu32(kAll, x, _mm512_maskz_shuffle_epi32(kAll, x, _MM_PERM_CDAB));
+  return static_cast<uint32_t>(_mm512_cvtsi512_si32(x));
+}
+
 }  // namespace
 
-NearestSelection::NearestSelection(int32_t n, const uint8_t* Permanent, const int32_t* Label)
-    : blocks_((n + kBlock - 1) / kBlock) {
+bool NearestSelection::WideAvailable() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0;
+  }();
+  return has;
+}
+
+NearestSelection::NearestSelection(int32_t n, const uint8_t* Permanent, const int32_t* Label,
+                                   bool wide)
+    : wide_(wide), blocks_((n + kBlock - 1) / kBlock) {
   // Nodes beyond n fill the last block as closed.
   for (int32_t i = 0; i < blocks_ * kBlock; ++i) {
     closed_[i] = i < n && Permanent[i] == 0 ? 0u : UINT32_MAX;
     key_[i] = i < n ? closed_[i] | static_cast<uint32_t>(Label[i]) : UINT32_MAX;
   }
-  for (int32_t b = 0; b < blocks_; ++b) blockLeast_[b] = blockLeast(b);
+  for (int32_t b = 0; b < 32; ++b) blockLeast_[b] = b < blocks_ ? blockLeast(b) : UINT32_MAX;
 }
 
 uint32_t NearestSelection::blockLeast(int32_t b) const {
@@ -37,7 +61,7 @@ uint32_t NearestSelection::blockLeast(int32_t b) const {
   return least;
 }
 
-int32_t NearestSelection::nearest() const {
+int32_t NearestSelection::nearestPortable() const {
   uint32_t least = UINT32_MAX;
   for (int32_t b = 0; b < blocks_; ++b) least = std::min(least, blockLeast_[b]);
   if (least > kLargestCandidateKey) return -1;
@@ -48,16 +72,42 @@ int32_t NearestSelection::nearest() const {
   return pos;
 }
 
-void NearestSelection::close(int32_t v) {
+void NearestSelection::closePortable(int32_t v) {
   // The block's keys are read before v's is stored: a wide load of a block
   // just written in part would wait for the store.
   const int32_t b = v / kBlock;
   const uint32_t* key = key_ + b * kBlock;
   uint32_t least = UINT32_MAX;
-  for (int32_t i = 0; i < kBlock; ++i) least = std::min(least, b * kBlock + i == v ? UINT32_MAX : key[i]);
+  for (int32_t i = 0; i < kBlock; ++i) {
+    least = std::min(least, b * kBlock + i == v ? UINT32_MAX : key[i]);
+  }
   closed_[v] = UINT32_MAX;
   key_[v] = UINT32_MAX;
   blockLeast_[b] = least;
+}
+
+__attribute__((target("avx512f"))) int32_t NearestSelection::nearestWide() const {
+  const __m512i low = _mm512_loadu_si512(blockLeast_);
+  const __m512i high = _mm512_loadu_si512(blockLeast_ + 16);
+  const uint32_t least = LeastLane(_mm512_maskz_min_epu32(0xFFFF, low, high));
+  if (least > kLargestCandidateKey) return -1;
+  const __m512i wanted = _mm512_set1_epi32(static_cast<int32_t>(least));
+  const uint32_t blocks = static_cast<uint32_t>(_mm512_cmpeq_epi32_mask(low, wanted)) |
+                          static_cast<uint32_t>(_mm512_cmpeq_epi32_mask(high, wanted)) << 16;
+  const int32_t b = __builtin_ctz(blocks);
+  const __m512i key = _mm512_loadu_si512(key_ + b * kBlock);
+  return b * kBlock + __builtin_ctz(_mm512_cmpeq_epi32_mask(key, wanted));
+}
+
+__attribute__((target("avx512f"))) void NearestSelection::closeWide(int32_t v) {
+  const int32_t b = v / kBlock;
+  const __mmask16 others = static_cast<__mmask16>(~(1u << (v % kBlock)));
+  const __m512i key = _mm512_maskz_loadu_epi32(others, key_ + b * kBlock);
+  // The masked-out lane reads 0: put it back to all ones before the minimum.
+  const __m512i rest = _mm512_mask_mov_epi32(_mm512_set1_epi32(-1), others, key);
+  closed_[v] = UINT32_MAX;
+  key_[v] = UINT32_MAX;
+  blockLeast_[b] = LeastLane(rest);
 }
 
 }  // namespace orvane

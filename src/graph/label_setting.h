@@ -32,14 +32,19 @@ void StartLabels(int32_t n, int32_t s, int32_t& PermanentCount, uint8_t* Permane
 // selection reads the block minima and one block instead of all n keys.
 class NearestSelection {
  public:
-  // Keys of Label; open are the nodes whose Permanent entry is 0.
-  NearestSelection(int32_t n, const uint8_t* Permanent, const int32_t* Label);
+  // Keys of Label; open are the nodes whose Permanent entry is 0. wide: use
+  // the AVX-512F version (only where WideAvailable()); both select the same.
+  NearestSelection(int32_t n, const uint8_t* Permanent, const int32_t* Label,
+                   bool wide = WideAvailable());
+
+  // The processor has AVX-512F.
+  static bool WideAvailable();
 
   // The node the rule selects, or -1 when no open node is reached.
-  int32_t nearest() const;
+  int32_t nearest() const { return wide_ ? nearestWide() : nearestPortable(); }
 
   // v is finished: never selected again.
-  void close(int32_t v);
+  void close(int32_t v) { wide_ ? closeWide(v) : closePortable(v); }
 
   // Label[v] has become label.
   void relabel(int32_t v, int32_t label) {
@@ -59,12 +64,19 @@ class NearestSelection {
   static constexpr int32_t kBlocks = (kMaxGraphNodes + kBlock - 1) / kBlock;
 
   uint32_t blockLeast(int32_t b) const;
+  int32_t nearestPortable() const;
+  void closePortable(int32_t v);
+  // The same with AVX-512F: a block is one vector, the block minima two.
+  int32_t nearestWide() const;
+  void closeWide(int32_t v);
 
+  bool wide_;
   int32_t blocks_;
   uint32_t key_[kBlocks * kBlock];
   uint32_t closed_[kBlocks * kBlock];  // all ones when closed, else 0
-  uint32_t blockLeast_[kBlocks];
+  uint32_t blockLeast_[32];            // all ones past blocks_
 };
+static_assert(kMaxGraphNodes <= 32 * 16, "the block minima fill two vectors of 16");
 
 // Finishes nodes until every node is finished (PermanentCount == n) or no
 // open node is reached. Each pass takes the node selection.nearest(), counts
