@@ -51,7 +51,7 @@ NearestSelection::NearestSelection(int32_t n, const uint8_t* Permanent, const in
     closed_[i] = i < n && Permanent[i] == 0 ? 0u : UINT32_MAX;
     key_[i] = i < n ? closed_[i] | static_cast<uint32_t>(Label[i]) : UINT32_MAX;
   }
-  for (int32_t b = 0; b < 32; ++b) blockLeast_[b] = b < blocks_ ? blockLeast(b) : UINT32_MAX;
+  for (int32_t b = 0; b < blocks_; ++b) blockLeast_[b] = blockLeast(b);
 }
 
 uint32_t NearestSelection::blockLeast(int32_t b) const {
@@ -87,27 +87,22 @@ void NearestSelection::closePortable(int32_t v) {
 }
 
 __attribute__((target("avx512f"))) int32_t NearestSelection::nearestWide() const {
-  const __m512i low = _mm512_loadu_si512(blockLeast_);
-  const __m512i high = _mm512_loadu_si512(blockLeast_ + 16);
-  const uint32_t least = LeastLane(_mm512_maskz_min_epu32(0xFFFF, low, high));
+  // Two running minima, so that the loads do not wait on one chain.
+  __m512i even = _mm512_set1_epi32(-1);
+  __m512i odd = even;
+  int32_t b = 0;
+  for (; b + 1 < blocks_; b += 2) {
+    even = _mm512_maskz_min_epu32(0xFFFF, even, _mm512_loadu_si512(key_ + b * kBlock));
+    odd = _mm512_maskz_min_epu32(0xFFFF, odd, _mm512_loadu_si512(key_ + (b + 1) * kBlock));
+  }
+  if (b < blocks_) even = _mm512_maskz_min_epu32(0xFFFF, even, _mm512_loadu_si512(key_ + b * kBlock));
+  const uint32_t least = LeastLane(_mm512_maskz_min_epu32(0xFFFF, even, odd));
   if (least > kLargestCandidateKey) return -1;
   const __m512i wanted = _mm512_set1_epi32(static_cast<int32_t>(least));
-  const uint32_t blocks = static_cast<uint32_t>(_mm512_cmpeq_epi32_mask(low, wanted)) |
-                          static_cast<uint32_t>(_mm512_cmpeq_epi32_mask(high, wanted)) << 16;
-  const int32_t b = __builtin_ctz(blocks);
-  const __m512i key = _mm512_loadu_si512(key_ + b * kBlock);
-  return b * kBlock + __builtin_ctz(_mm512_cmpeq_epi32_mask(key, wanted));
-}
-
-__attribute__((target("avx512f"))) void NearestSelection::closeWide(int32_t v) {
-  const int32_t b = v / kBlock;
-  const __mmask16 others = static_cast<__mmask16>(~(1u << (v % kBlock)));
-  const __m512i key = _mm512_maskz_loadu_epi32(others, key_ + b * kBlock);
-  // The masked-out lane reads 0: put it back to all ones before the minimum.
-  const __m512i rest = _mm512_mask_mov_epi32(_mm512_set1_epi32(-1), others, key);
-  closed_[v] = UINT32_MAX;
-  key_[v] = UINT32_MAX;
-  blockLeast_[b] = LeastLane(rest);
+  for (b = 0;; ++b) {
+    const uint32_t at = _mm512_cmpeq_epi32_mask(_mm512_loadu_si512(key_ + b * kBlock), wanted);
+    if (at != 0) return b * kBlock + __builtin_ctz(at);
+  }
 }
 
 }  // namespace orvane

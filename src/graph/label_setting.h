@@ -28,8 +28,9 @@ void StartLabels(int32_t n, int32_t s, int32_t& PermanentCount, uint8_t* Permane
 // are the keys up to INT32_MAX, and the rule picks the smallest key, then the
 // lowest node: exactly the node of a scan over all nodes in ascending order
 // that takes a candidate only when its label is strictly smaller. The keys
-// are kept in blocks of kBlock nodes with each block's smallest key, so that a
-// selection reads the block minima and one block instead of all n keys.
+// are kept in blocks of kBlock nodes. With AVX-512F a block is one vector and
+// a selection reads them all (at most 19); otherwise each block's smallest
+// key is kept too, and a selection reads the block minima and one block.
 class NearestSelection {
  public:
   // Keys of Label; open are the nodes whose Permanent entry is 0. wide: use
@@ -51,6 +52,7 @@ class NearestSelection {
     const uint32_t key = closed_[v] | static_cast<uint32_t>(label);
     const uint32_t old = key_[v];
     key_[v] = key;
+    if (wide_) return;
     uint32_t& least = blockLeast_[v / kBlock];
     if (key <= least) {
       least = key;
@@ -66,17 +68,19 @@ class NearestSelection {
   uint32_t blockLeast(int32_t b) const;
   int32_t nearestPortable() const;
   void closePortable(int32_t v);
-  // The same with AVX-512F: a block is one vector, the block minima two.
+  // The same with AVX-512F, without the block minima.
   int32_t nearestWide() const;
-  void closeWide(int32_t v);
+  void closeWide(int32_t v) {
+    closed_[v] = UINT32_MAX;
+    key_[v] = UINT32_MAX;
+  }
 
   bool wide_;
   int32_t blocks_;
   uint32_t key_[kBlocks * kBlock];
   uint32_t closed_[kBlocks * kBlock];  // all ones when closed, else 0
-  uint32_t blockLeast_[32];            // all ones past blocks_
+  uint32_t blockLeast_[kBlocks];       // kept only when not wide_
 };
-static_assert(kMaxGraphNodes <= 32 * 16, "the block minima fill two vectors of 16");
 
 // Finishes nodes until every node is finished (PermanentCount == n) or no
 // open node is reached. Each pass takes the node selection.nearest(), counts
