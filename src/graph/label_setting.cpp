@@ -22,17 +22,6 @@ namespace {
 
 constexpr uint32_t kLargestCandidateKey = INT32_MAX;
 
-// The least of 16 unsigned lanes. (The zero-masked forms with a full mask
-// are the plain instructions; GCC 12 warns about the plain intrinsics.)
-__attribute__((target("avx512f"))) uint32_t LeastLane(__m512i x) {
-  constexpr __mmask16 kAll = 0xFFFF;
-  x = _mm512_maskz_min_epu32(kAll, x, _mm512_maskz_shuffle_i32x4(kAll, x, x, 0x4E));
-  x = _mm512_maskz_min_epu32(kAll, x, _mm512_maskz_shuffle_i32x4(kAll, x, x, 0xB1));
-  x = _mm512_maskz_min_epu32(kAll, x, _mm512_maskz_shuffle_epi32(kAll, x, _MM_PERM_BADC));
-  x = _mm512_maskz_min_epu32(kAll, x, _mm512_maskz_shuffle_epi32(kAll, x, _MM_PERM_CDAB));
-  return static_cast<uint32_t>(_mm512_cvtsi512_si32(x));
-}
-
 }  // namespace
 
 bool NearestSelection::WideAvailable() {
@@ -50,6 +39,7 @@ NearestSelection::NearestSelection(int32_t n, const uint8_t* Permanent, const in
   for (int32_t i = 0; i < blocks_ * kBlock; ++i) {
     closed_[i] = i < n && Permanent[i] == 0 ? 0u : UINT32_MAX;
     key_[i] = i < n ? closed_[i] | static_cast<uint32_t>(Label[i]) : UINT32_MAX;
+    entry_[i] = uint64_t{key_[i]} << 32 | static_cast<uint32_t>(i);
   }
   for (int32_t b = 0; b < blocks_; ++b) blockLeast_[b] = blockLeast(b);
 }
@@ -87,22 +77,23 @@ void NearestSelection::closePortable(int32_t v) {
 }
 
 __attribute__((target("avx512f"))) int32_t NearestSelection::nearestWide() const {
-  // Two running minima, so that the loads do not wait on one chain.
-  __m512i even = _mm512_set1_epi32(-1);
+  // Two running minima, so that the loads do not wait on one chain. (The
+  // zero-masked forms with a full mask are the plain instructions; GCC 12
+  // warns about the plain intrinsics.) A block is two vectors of 8 entries.
+  constexpr __mmask8 kAll = 0xFF;
+  __m512i even = _mm512_set1_epi64(-1);
   __m512i odd = even;
-  int32_t b = 0;
-  for (; b + 1 < blocks_; b += 2) {
-    even = _mm512_maskz_min_epu32(0xFFFF, even, _mm512_loadu_si512(key_ + b * kBlock));
-    odd = _mm512_maskz_min_epu32(0xFFFF, odd, _mm512_loadu_si512(key_ + (b + 1) * kBlock));
+  for (int32_t b = 0; b < blocks_; ++b) {
+    even = _mm512_maskz_min_epu64(kAll, even, _mm512_loadu_si512(entry_ + b * kBlock));
+    odd = _mm512_maskz_min_epu64(kAll, odd, _mm512_loadu_si512(entry_ + b * kBlock + 8));
   }
-  if (b < blocks_) even = _mm512_maskz_min_epu32(0xFFFF, even, _mm512_loadu_si512(key_ + b * kBlock));
-  const uint32_t least = LeastLane(_mm512_maskz_min_epu32(0xFFFF, even, odd));
-  if (least > kLargestCandidateKey) return -1;
-  const __m512i wanted = _mm512_set1_epi32(static_cast<int32_t>(least));
-  for (b = 0;; ++b) {
-    const uint32_t at = _mm512_cmpeq_epi32_mask(_mm512_loadu_si512(key_ + b * kBlock), wanted);
-    if (at != 0) return b * kBlock + __builtin_ctz(at);
-  }
+  __m512i m = _mm512_maskz_min_epu64(kAll, even, odd);
+  m = _mm512_maskz_min_epu64(kAll, m, _mm512_maskz_shuffle_i64x2(kAll, m, m, 0x4E));
+  m = _mm512_maskz_min_epu64(kAll, m, _mm512_maskz_shuffle_i64x2(kAll, m, m, 0xB1));
+  m = _mm512_maskz_min_epu64(kAll, m, _mm512_maskz_shuffle_epi32(0xFFFF, m, _MM_PERM_BADC));
+  const uint32_t key = static_cast<uint32_t>(_mm512_cvtsi512_si32(_mm512_maskz_srli_epi64(kAll, m, 32)));
+  if (key > kLargestCandidateKey) return -1;
+  return _mm512_cvtsi512_si32(m);
 }
 
 }  // namespace orvane

@@ -27,10 +27,13 @@ void StartLabels(int32_t n, int32_t s, int32_t& PermanentCount, uint8_t* Permane
 // label, unreached, becomes 2^31 or more), 2^32 - 1 when not. The candidates
 // are the keys up to INT32_MAX, and the rule picks the smallest key, then the
 // lowest node: exactly the node of a scan over all nodes in ascending order
-// that takes a candidate only when its label is strictly smaller. The keys
-// are kept in blocks of kBlock nodes. With AVX-512F a block is one vector and
-// a selection reads them all (at most 19); otherwise each block's smallest
-// key is kept too, and a selection reads the block minima and one block.
+// that takes a candidate only when its label is strictly smaller.
+//
+// With AVX-512F each node holds the 64-bit entry key * 2^32 + node, whose
+// least value names the node at once: a selection is one minimum over at
+// most 38 vectors, without a search. Otherwise the keys are kept in blocks of
+// kBlock nodes with each block's smallest key, and a selection reads the
+// block minima and then one block.
 class NearestSelection {
  public:
   // Keys of Label; open are the nodes whose Permanent entry is 0. wide: use
@@ -50,9 +53,12 @@ class NearestSelection {
   // Label[v] has become label.
   void relabel(int32_t v, int32_t label) {
     const uint32_t key = closed_[v] | static_cast<uint32_t>(label);
+    if (wide_) {
+      entry_[v] = uint64_t{key} << 32 | static_cast<uint32_t>(v);
+      return;
+    }
     const uint32_t old = key_[v];
     key_[v] = key;
-    if (wide_) return;
     uint32_t& least = blockLeast_[v / kBlock];
     if (key <= least) {
       least = key;
@@ -68,18 +74,21 @@ class NearestSelection {
   uint32_t blockLeast(int32_t b) const;
   int32_t nearestPortable() const;
   void closePortable(int32_t v);
-  // The same with AVX-512F, without the block minima.
+  // The same with AVX-512F, on the 64-bit entries.
   int32_t nearestWide() const;
   void closeWide(int32_t v) {
     closed_[v] = UINT32_MAX;
-    key_[v] = UINT32_MAX;
+    entry_[v] = UINT64_MAX;
   }
 
   bool wide_;
   int32_t blocks_;
-  uint32_t key_[kBlocks * kBlock];
   uint32_t closed_[kBlocks * kBlock];  // all ones when closed, else 0
-  uint32_t blockLeast_[kBlocks];       // kept only when not wide_
+  // Not wide_: the keys and each block's least key.
+  uint32_t key_[kBlocks * kBlock];
+  uint32_t blockLeast_[kBlocks];
+  // wide_: key * 2^32 + node, all ones past n.
+  uint64_t entry_[kBlocks * kBlock];
 };
 
 // Finishes nodes until every node is finished (PermanentCount == n) or no
