@@ -76,24 +76,36 @@ void NearestSelection::closePortable(int32_t v) {
   blockLeast_[b] = least;
 }
 
-__attribute__((target("avx512f"))) int32_t NearestSelection::nearestWide() const {
-  // Two running minima, so that the loads do not wait on one chain. (The
-  // zero-masked forms with a full mask are the plain instructions; GCC 12
-  // warns about the plain intrinsics.) A block is two vectors of 8 entries.
+__attribute__((target("avx512f"))) int32_t NearestSelection::nearestWide() {
+  // Four running minima, so that the minima do not wait on one another.
+  // (The zero-masked forms with a full mask are the plain instructions; GCC
+  // 12 warns about the plain intrinsics.) A block is two vectors of 8.
   constexpr __mmask8 kAll = 0xFF;
-  __m512i even = _mm512_set1_epi64(-1);
-  __m512i odd = even;
-  for (int32_t b = 0; b < blocks_; ++b) {
-    even = _mm512_maskz_min_epu64(kAll, even, _mm512_loadu_si512(entry_ + b * kBlock));
-    odd = _mm512_maskz_min_epu64(kAll, odd, _mm512_loadu_si512(entry_ + b * kBlock + 8));
+  __m512i m0 = _mm512_set1_epi64(-1), m1 = m0, m2 = m0, m3 = m0;
+  int32_t b = 0;
+  for (; b + 1 < blocks_; b += 2) {
+    const uint64_t* e = entry_ + b * kBlock;
+    m0 = _mm512_maskz_min_epu64(kAll, m0, _mm512_loadu_si512(e));
+    m1 = _mm512_maskz_min_epu64(kAll, m1, _mm512_loadu_si512(e + 8));
+    m2 = _mm512_maskz_min_epu64(kAll, m2, _mm512_loadu_si512(e + 16));
+    m3 = _mm512_maskz_min_epu64(kAll, m3, _mm512_loadu_si512(e + 24));
   }
-  __m512i m = _mm512_maskz_min_epu64(kAll, even, odd);
+  if (b < blocks_) {
+    m0 = _mm512_maskz_min_epu64(kAll, m0, _mm512_loadu_si512(entry_ + b * kBlock));
+    m1 = _mm512_maskz_min_epu64(kAll, m1, _mm512_loadu_si512(entry_ + b * kBlock + 8));
+  }
+  __m512i m = _mm512_maskz_min_epu64(kAll, _mm512_maskz_min_epu64(kAll, m0, m1),
+                                     _mm512_maskz_min_epu64(kAll, m2, m3));
   m = _mm512_maskz_min_epu64(kAll, m, _mm512_maskz_shuffle_i64x2(kAll, m, m, 0x4E));
   m = _mm512_maskz_min_epu64(kAll, m, _mm512_maskz_shuffle_i64x2(kAll, m, m, 0xB1));
   m = _mm512_maskz_min_epu64(kAll, m, _mm512_maskz_shuffle_epi32(0xFFFF, m, _MM_PERM_BADC));
-  const uint32_t key = static_cast<uint32_t>(_mm512_cvtsi512_si32(_mm512_maskz_srli_epi64(kAll, m, 32)));
-  if (key > kLargestCandidateKey) return -1;
-  return _mm512_cvtsi512_si32(m);
+  const uint32_t low = static_cast<uint32_t>(_mm512_cvtsi512_si32(m));
+  const uint32_t high = static_cast<uint32_t>(_mm512_cvtsi512_si32(_mm512_maskz_srli_epi64(kAll, m, 32)));
+  uint64_t least = uint64_t{high} << 32 | low;
+  for (int32_t i = 0; i < pendingCount_; ++i) least = std::min(least, pending_[i]);
+  storePending();
+  if ((least >> 32) > kLargestCandidateKey) return -1;
+  return static_cast<int32_t>(static_cast<uint32_t>(least));
 }
 
 }  // namespace orvane

@@ -45,7 +45,7 @@ class NearestSelection {
   static bool WideAvailable();
 
   // The node the rule selects, or -1 when no open node is reached.
-  int32_t nearest() const { return wide_ ? nearestWide() : nearestPortable(); }
+  int32_t nearest() { return wide_ ? nearestWide() : nearestPortable(); }
 
   // v is finished: never selected again.
   void close(int32_t v) { wide_ ? closeWide(v) : closePortable(v); }
@@ -53,12 +53,18 @@ class NearestSelection {
   // Label[v] has become label.
   void relabel(int32_t v, int32_t label) {
     const uint32_t key = closed_[v] | static_cast<uint32_t>(label);
-    if (wide_) {
-      entry_[v] = uint64_t{key} << 32 | static_cast<uint32_t>(v);
-      return;
-    }
     const uint32_t old = key_[v];
     key_[v] = key;
+    if (wide_) {
+      const uint64_t entry = uint64_t{key} << 32 | static_cast<uint32_t>(v);
+      if (key < old && pendingCount_ < kPending) {
+        pending_[pendingCount_++] = entry;
+      } else {
+        storePending();
+        entry_[v] = entry;
+      }
+      return;
+    }
     uint32_t& least = blockLeast_[v / kBlock];
     if (key <= least) {
       least = key;
@@ -75,20 +81,35 @@ class NearestSelection {
   int32_t nearestPortable() const;
   void closePortable(int32_t v);
   // The same with AVX-512F, on the 64-bit entries.
-  int32_t nearestWide() const;
+  int32_t nearestWide();
   void closeWide(int32_t v) {
+    storePending();
     closed_[v] = UINT32_MAX;
+    key_[v] = UINT32_MAX;
     entry_[v] = UINT64_MAX;
+  }
+  void storePending() {
+    for (int32_t i = 0; i < pendingCount_; ++i) {
+      entry_[static_cast<uint32_t>(pending_[i])] = pending_[i];
+    }
+    pendingCount_ = 0;
   }
 
   bool wide_;
   int32_t blocks_;
   uint32_t closed_[kBlocks * kBlock];  // all ones when closed, else 0
-  // Not wide_: the keys and each block's least key.
   uint32_t key_[kBlocks * kBlock];
+  // Not wide_: each block's least key.
   uint32_t blockLeast_[kBlocks];
-  // wide_: key * 2^32 + node, all ones past n.
+  // wide_: key * 2^32 + node, all ones past n. The entries of lowered keys
+  // wait in pending_ until the next selection has read them and are stored
+  // only then: a vector load of entries just stored one by one would have to
+  // wait until the stores are done, and an entry too high for a while does
+  // no harm while the lower one is read beside it.
+  static constexpr int32_t kPending = 64;
   uint64_t entry_[kBlocks * kBlock];
+  uint64_t pending_[kPending];
+  int32_t pendingCount_ = 0;
 };
 
 // Finishes nodes until every node is finished (PermanentCount == n) or no
