@@ -13,17 +13,17 @@
 // library is faster) follows the table. For stable figures run with
 //   --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
+#include <lemon/dijkstra.h>
+#include <lemon/kruskal.h>
+#include <lemon/preflow.h>
+#include <lemon/smart_graph.h>
+#include <lemon/static_graph.h>
 
 #include <algorithm>
 #include <boost/graph/compressed_sparse_row_graph.hpp>
 #include <boost/graph/dijkstra_shortest_paths_no_color_map.hpp>
 #include <boost/graph/prim_minimum_spanning_tree.hpp>
 #include <cstdint>
-#include <lemon/dijkstra.h>
-#include <lemon/kruskal.h>
-#include <lemon/preflow.h>
-#include <lemon/smart_graph.h>
-#include <lemon/static_graph.h>
 #include <map>
 #include <memory>
 #include <random>
@@ -124,8 +124,8 @@ struct Labels {
 
   void run(LabelExport method, const Graph& g) {
     std::fill(permanent.begin(), permanent.end(), 0);  // in and out: start afresh
-    method(&g.n, &kSource, g.value.data(), g.head.data(), g.first.data(), &count,
-           permanent.data(), label.data(), pred.data());
+    method(&g.n, &kSource, g.value.data(), g.head.data(), g.first.data(), &count, permanent.data(),
+           label.data(), pred.data());
   }
 };
 
@@ -140,8 +140,8 @@ void RunLabels(benchmark::State& state, LabelExport method, const Graph& g) {
 }
 
 int32_t OrvaneFlow(const Graph& g, std::vector<int32_t>& flow) {
-  return FordFulkerson(&g.n, g.value.data(), flow.data(), g.head.data(), g.first.data(),
-                       &kSource, &kSink);
+  return FordFulkerson(&g.n, g.value.data(), flow.data(), g.head.data(), g.first.data(), &kSource,
+                       &kSink);
 }
 
 // ---- LEMON ------------------------------------------------------------------
@@ -164,8 +164,8 @@ struct LemonDigraph {
 struct BoostWeight {
   int32_t weight;
 };
-using BoostGraph = boost::compressed_sparse_row_graph<boost::directedS, boost::no_property,
-                                                      BoostWeight>;
+using BoostGraph =
+    boost::compressed_sparse_row_graph<boost::directedS, boost::no_property, BoostWeight>;
 
 BoostGraph MakeBoostGraph(const Graph& g) {
   std::vector<std::pair<int32_t, int32_t>> arcs;
@@ -196,7 +196,7 @@ void DijkstraLemon(benchmark::State& state) {
   const Graph& g = WorkloadOf(DensityOf(state)).paths;
   LemonDigraph lg(g);
   lemon::Dijkstra<lemon::StaticDigraph, lemon::StaticDigraph::ArcMap<int>> dijkstra(lg.graph,
-                                                                                     lg.value);
+                                                                                    lg.value);
   Labels own;
   own.run(Dijkstra, g);
   dijkstra.run(lg.graph.node(kSource));
@@ -285,7 +285,8 @@ void PrimLemonKruskal(benchmark::State& state) {
   for (int32_t v = 0; v < g.n; ++v) lg.addNode();
   for (int32_t i = 0; i < g.n; ++i)
     for (int32_t j = g.first[i]; j < g.first[i + 1]; ++j)
-      if (i < g.head[j]) weight[lg.addEdge(lg.nodeFromId(i), lg.nodeFromId(g.head[j]))] = g.value[j];
+      if (i < g.head[j])
+        weight[lg.addEdge(lg.nodeFromId(i), lg.nodeFromId(g.head[j]))] = g.value[j];
   lemon::SmartGraph::EdgeMap<bool> inTree(lg);
   if (lemon::kruskal(lg, weight, inTree) != OrvaneTreeWeight(g))
     return state.SkipWithError("LEMON's tree weighs otherwise");
@@ -325,12 +326,8 @@ void MaxFlowLemonPreflow(benchmark::State& state) {
 }
 
 void Register(const char* name, void (*run)(benchmark::State&)) {
-  benchmark::RegisterBenchmark(name, run)
-      ->ArgName("density")
-      ->Arg(10)
-      ->Arg(50)
-      ->Arg(100)
-      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark(name, run)->ArgName("density")->Arg(10)->Arg(50)->Arg(100)->Unit(
+      benchmark::kMicrosecond);
 }
 
 }  // namespace

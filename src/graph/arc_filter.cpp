@@ -28,9 +28,8 @@ uint64_t CandidateArcsPortable(const int32_t* ArcHead, const int32_t* ArcWeight,
 }
 
 __attribute__((target("avx2"))) uint64_t CandidateArcsAvx2(const int32_t* ArcHead,
-                                                           const int32_t* ArcWeight,
-                                                           int32_t count, int32_t base,
-                                                           const int32_t* Target) {
+                                                           const int32_t* ArcWeight, int32_t count,
+                                                           int32_t base, const int32_t* Target) {
   const __m256i b = _mm256_set1_epi32(base);
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   uint64_t marked = 0;

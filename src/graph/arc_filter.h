@@ -51,9 +51,8 @@ CandidateArcsFn FastestCandidateArcs();
 // the lower one either. A negative label (from a negative weight) breaks
 // that, and then every later arc is offered.
 template <class Offer>
-void OfferArcs(CandidateArcsFn candidates, int32_t FirstArc, int32_t EndArc,
-               const int32_t* ArcHead, const int32_t* ArcWeight, int32_t base,
-               const int32_t* Target, Offer&& offer) {
+void OfferArcs(CandidateArcsFn candidates, int32_t FirstArc, int32_t EndArc, const int32_t* ArcHead,
+               const int32_t* ArcWeight, int32_t base, const int32_t* Target, Offer&& offer) {
   for (int32_t block = FirstArc; block < EndArc; block += 64) {
     const int32_t count = EndArc - block < 64 ? EndArc - block : 64;
     uint64_t marked = candidates(ArcHead + block, ArcWeight + block, count, base, Target);

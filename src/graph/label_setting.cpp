@@ -6,8 +6,8 @@
 
 namespace orvane {
 
-void StartLabels(int32_t n, int32_t s, int32_t& PermanentCount, uint8_t* Permanent,
-                 int32_t* Label, int32_t* Pred) {
+void StartLabels(int32_t n, int32_t s, int32_t& PermanentCount, uint8_t* Permanent, int32_t* Label,
+                 int32_t* Pred) {
   for (int32_t i = 0; i < n; ++i) {
     Label[i] = -1;
     Pred[i] = -1;
@@ -100,7 +100,8 @@ __attribute__((target("avx512f"))) int32_t NearestSelection::nearestWide() {
   m = _mm512_maskz_min_epu64(kAll, m, _mm512_maskz_shuffle_i64x2(kAll, m, m, 0xB1));
   m = _mm512_maskz_min_epu64(kAll, m, _mm512_maskz_shuffle_epi32(0xFFFF, m, _MM_PERM_BADC));
   const uint32_t low = static_cast<uint32_t>(_mm512_cvtsi512_si32(m));
-  const uint32_t high = static_cast<uint32_t>(_mm512_cvtsi512_si32(_mm512_maskz_srli_epi64(kAll, m, 32)));
+  const uint32_t high =
+      static_cast<uint32_t>(_mm512_cvtsi512_si32(_mm512_maskz_srli_epi64(kAll, m, 32)));
   uint64_t least = uint64_t{high} << 32 | low;
   for (int32_t i = 0; i < pendingCount_; ++i) least = std::min(least, pending_[i]);
   storePending();

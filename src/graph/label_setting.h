@@ -16,8 +16,8 @@ namespace orvane {
 // Sets every Label and Pred to -1, then finishes the source: Label[s] = 0,
 // Pred[s] = s, Permanent[s] = 1, PermanentCount = 1. The other Permanent
 // entries are left as the host gave them.
-void StartLabels(int32_t n, int32_t s, int32_t& PermanentCount, uint8_t* Permanent,
-                 int32_t* Label, int32_t* Pred);
+void StartLabels(int32_t n, int32_t s, int32_t& PermanentCount, uint8_t* Permanent, int32_t* Label,
+                 int32_t* Pred);
 
 // The selection rule: among open nodes with a label of 0 or more, the one
 // with the smallest label, the lowest-numbered on ties. A node is open when

@@ -41,8 +41,7 @@ class ResidualGraph {
 
  private:
   std::size_t index(int32_t u, int32_t v) const {
-    return static_cast<std::size_t>(u) * static_cast<std::size_t>(n_) +
-           static_cast<std::size_t>(v);
+    return static_cast<std::size_t>(u) * static_cast<std::size_t>(n_) + static_cast<std::size_t>(v);
   }
 
   int32_t n_;
