@@ -46,10 +46,11 @@ CandidateArcsFn FastestCandidateArcs();
 // the exact rule to arc j and returns true when it stored a negative label.
 // Only the arcs that candidates marks are offered, 64 at a time, each block
 // tested against the labels as they are when it starts. Skipping the others
-// changes nothing: a label that is lowered stays 0 or more, so an arc that
-// could not be taken against the label at the test cannot be taken against
-// the lower one either. A negative label (from a negative weight) breaks
-// that, and then every later arc is offered.
+// changes nothing: a label taken meanwhile is 0 or more and below the one it
+// replaced (or replaced an unreached one), so an arc that could not be taken
+// against the label at the test cannot be taken against the new one either.
+// A negative label (from a negative weight) breaks that, and then every
+// later arc is offered.
 template <class Offer>
 void OfferArcs(CandidateArcsFn candidates, int32_t FirstArc, int32_t EndArc, const int32_t* ArcHead,
                const int32_t* ArcWeight, int32_t base, const int32_t* Target, Offer&& offer) {
