@@ -33,9 +33,10 @@ void RelaxArcs(CandidateArcsFn candidates, int32_t u, const int32_t* ArcWeight,
 
 void ShortestPaths(int32_t n, int32_t s, const int32_t* ArcWeight, const int32_t* ArcHead,
                    const int32_t* FirstArc, int32_t& PermanentCount, uint8_t* Permanent,
-                   int32_t* Label, int32_t* Pred, CandidateArcsFn candidates) {
+                   int32_t* Label, int32_t* Pred, CandidateArcsFn candidates,
+                   bool wideSelection) {
   StartLabels(n, s, PermanentCount, Permanent, Label, Pred);
-  NearestSelection selection(n, Permanent, Label);
+  NearestSelection selection(n, Permanent, Label, wideSelection);
   // The source's arcs are loaded with the same strict comparison as every
   // later relaxation, so of parallel arcs the lightest stands and a loop at
   // the source leaves its label 0.

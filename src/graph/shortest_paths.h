@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "graph/arc_filter.h"
+#include "graph/label_setting.h"
 
 namespace orvane {
 
@@ -28,7 +29,8 @@ namespace orvane {
 void ShortestPaths(int32_t n, int32_t s, const int32_t* ArcWeight, const int32_t* ArcHead,
                    const int32_t* FirstArc, int32_t& PermanentCount, uint8_t* Permanent,
                    int32_t* Label, int32_t* Pred,
-                   CandidateArcsFn candidates = FastestCandidateArcs());
+                   CandidateArcsFn candidates = FastestCandidateArcs(),
+                   bool wideSelection = NearestSelection::WideAvailable());
 
 }  // namespace orvane
 

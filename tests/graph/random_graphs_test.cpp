@@ -280,11 +280,12 @@ TEST(ArcFilter, EveryVersionMarksTheArcsTheRuleSays) {
   }
 }
 
-// ShortestPaths and SpanningTree with each version of the quick arc test,
-// on graphs with many arcs per node (blocks of 64 and their tails), ties,
-// zero and negative weights, sums around INT32_MAX, parallel, opposite and
-// loop arcs and host flags: every output as the reference's.
-TEST(ArcFilter, EveryVersionGivesTheReferenceLabels) {
+// ShortestPaths and SpanningTree with each version of the quick arc test and
+// of the selection, on graphs with many arcs per node (blocks of 64 and
+// their tails), ties, zero and negative weights, sums around INT32_MAX,
+// parallel, opposite and loop arcs and host flags: every output as the
+// reference's.
+TEST(LabelSetting, EveryVersionGivesTheReferenceLabels) {
   RandomGraphs gen{std::mt19937_64(TestSeed() + 3)};
   const orvane::CandidateArcsVersions versions = orvane::AvailableCandidateArcs();
   for (int round = 0; round < 200 && !testing::Test::HasFailure(); ++round) {
@@ -295,7 +296,10 @@ TEST(ArcFilter, EveryVersionGivesTheReferenceLabels) {
     const std::string where = "round " + std::to_string(round) + ", n " + std::to_string(n);
     for (const bool prim : {false, true}) {
       const Labels want = ReferenceLabels(prim, g, s, flags);
-      for (int32_t v = 0; v < versions.count; ++v) {
+      for (int32_t k = 0; k < 2 * versions.count; ++k) {
+        const int32_t v = k / 2;
+        const bool wide = k % 2 == 1;
+        if (wide && !orvane::NearestSelection::WideAvailable()) continue;
         Labels got;
         got.result = 1;
         got.permanent = flags;
@@ -303,9 +307,10 @@ TEST(ArcFilter, EveryVersionGivesTheReferenceLabels) {
         got.pred.assign(n, 12345);
         (prim ? orvane::SpanningTree : orvane::ShortestPaths)(
             n, s, g.value.data(), g.head.data(), g.first.data(), got.count, got.permanent.data(),
-            got.label.data(), got.pred.data(), versions.version[v]);
+            got.label.data(), got.pred.data(), versions.version[v], wide);
         ExpectSameLabels(got, want,
-                         where + (prim ? ", Prim" : ", Dijkstra") + ", version " + std::to_string(v));
+                         where + (prim ? ", Prim" : ", Dijkstra") + ", filter version " +
+                             std::to_string(v) + (wide ? ", wide selection" : ""));
       }
     }
   }
