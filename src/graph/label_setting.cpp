@@ -76,35 +76,75 @@ void NearestSelection::closePortable(int32_t v) {
   blockLeast_[b] = least;
 }
 
+namespace {
+
+// The two least entries of a set, lane by lane.
+struct LeastTwo {
+  __m512i first;
+  __m512i second;
+};
+
+// (The zero-masked forms with a full mask are the plain instructions; GCC 12
+// warns about the plain intrinsics.)
+__attribute__((target("avx512f"), always_inline)) inline LeastTwo Take(LeastTwo t, __m512i x) {
+  return {_mm512_maskz_min_epu64(0xFF, t.first, x),
+          _mm512_maskz_min_epu64(0xFF, t.second, _mm512_maskz_max_epu64(0xFF, t.first, x))};
+}
+
+__attribute__((target("avx512f"), always_inline)) inline LeastTwo Merge(LeastTwo a, LeastTwo b) {
+  return {_mm512_maskz_min_epu64(0xFF, a.first, b.first),
+          _mm512_maskz_min_epu64(0xFF, _mm512_maskz_max_epu64(0xFF, a.first, b.first),
+                                 _mm512_maskz_min_epu64(0xFF, a.second, b.second))};
+}
+
+__attribute__((target("avx512f"), always_inline)) inline uint64_t Lane0(__m512i x) {
+  const uint32_t low = static_cast<uint32_t>(_mm512_cvtsi512_si32(x));
+  const uint32_t high =
+      static_cast<uint32_t>(_mm512_cvtsi512_si32(_mm512_maskz_srli_epi64(0xFF, x, 32)));
+  return uint64_t{high} << 32 | low;
+}
+
+}  // namespace
+
 __attribute__((target("avx512f"))) int32_t NearestSelection::nearestWide() {
-  // Four running minima, so that the minima do not wait on one another.
-  // (The zero-masked forms with a full mask are the plain instructions; GCC
-  // 12 warns about the plain intrinsics.) A block is two vectors of 8.
-  constexpr __mmask8 kAll = 0xFF;
-  __m512i m0 = _mm512_set1_epi64(-1), m1 = m0, m2 = m0, m3 = m0;
+  // Four running pairs, so that they do not wait on one another. A block is
+  // two vectors of 8.
+  const __m512i ones = _mm512_set1_epi64(-1);
+  LeastTwo t0{ones, ones}, t1 = t0, t2 = t0, t3 = t0;
   int32_t b = 0;
   for (; b + 1 < blocks_; b += 2) {
     const uint64_t* e = entry_ + b * kBlock;
-    m0 = _mm512_maskz_min_epu64(kAll, m0, _mm512_loadu_si512(e));
-    m1 = _mm512_maskz_min_epu64(kAll, m1, _mm512_loadu_si512(e + 8));
-    m2 = _mm512_maskz_min_epu64(kAll, m2, _mm512_loadu_si512(e + 16));
-    m3 = _mm512_maskz_min_epu64(kAll, m3, _mm512_loadu_si512(e + 24));
+    t0 = Take(t0, _mm512_loadu_si512(e));
+    t1 = Take(t1, _mm512_loadu_si512(e + 8));
+    t2 = Take(t2, _mm512_loadu_si512(e + 16));
+    t3 = Take(t3, _mm512_loadu_si512(e + 24));
   }
   if (b < blocks_) {
-    m0 = _mm512_maskz_min_epu64(kAll, m0, _mm512_loadu_si512(entry_ + b * kBlock));
-    m1 = _mm512_maskz_min_epu64(kAll, m1, _mm512_loadu_si512(entry_ + b * kBlock + 8));
+    t0 = Take(t0, _mm512_loadu_si512(entry_ + b * kBlock));
+    t1 = Take(t1, _mm512_loadu_si512(entry_ + b * kBlock + 8));
   }
-  __m512i m = _mm512_maskz_min_epu64(kAll, _mm512_maskz_min_epu64(kAll, m0, m1),
-                                     _mm512_maskz_min_epu64(kAll, m2, m3));
-  m = _mm512_maskz_min_epu64(kAll, m, _mm512_maskz_shuffle_i64x2(kAll, m, m, 0x4E));
-  m = _mm512_maskz_min_epu64(kAll, m, _mm512_maskz_shuffle_i64x2(kAll, m, m, 0xB1));
-  m = _mm512_maskz_min_epu64(kAll, m, _mm512_maskz_shuffle_epi32(0xFFFF, m, _MM_PERM_BADC));
-  const uint32_t low = static_cast<uint32_t>(_mm512_cvtsi512_si32(m));
-  const uint32_t high =
-      static_cast<uint32_t>(_mm512_cvtsi512_si32(_mm512_maskz_srli_epi64(kAll, m, 32)));
-  uint64_t least = uint64_t{high} << 32 | low;
-  for (int32_t i = 0; i < pendingCount_; ++i) least = std::min(least, pending_[i]);
+  LeastTwo t = Merge(Merge(t0, t1), Merge(t2, t3));
+  t = Merge(t, {_mm512_maskz_shuffle_i64x2(0xFF, t.first, t.first, 0x4E),
+                _mm512_maskz_shuffle_i64x2(0xFF, t.second, t.second, 0x4E)});
+  t = Merge(t, {_mm512_maskz_shuffle_i64x2(0xFF, t.first, t.first, 0xB1),
+                _mm512_maskz_shuffle_i64x2(0xFF, t.second, t.second, 0xB1)});
+  t = Merge(t, {_mm512_maskz_shuffle_epi32(0xFFFF, t.first, _MM_PERM_BADC),
+                _mm512_maskz_shuffle_epi32(0xFFFF, t.second, _MM_PERM_BADC)});
+  uint64_t least = Lane0(t.first);
+  uint64_t second = Lane0(t.second);
+  for (int32_t i = 0; i < pendingCount_; ++i) {
+    const uint64_t e = pending_[i];
+    if (e < least) {
+      second = least;
+      least = e;
+    } else if (e < second) {
+      second = e;
+    }
+  }
   storePending();
+  // An entry too high for a while (its node's lower one was pending) may
+  // come second to that same node: then the runner-up is not known.
+  runnerUp_ = (second & UINT32_MAX) == (least & UINT32_MAX) ? UINT64_MAX : second;
   if ((least >> 32) > kLargestCandidateKey) return -1;
   return static_cast<int32_t>(static_cast<uint32_t>(least));
 }

@@ -47,6 +47,21 @@ class NearestSelection {
   // The node the rule selects, or -1 when no open node is reached.
   int32_t nearest() { return wide_ ? nearestWide() : nearestPortable(); }
 
+  // The node the rule would select after the last one selected, were no
+  // label changed: the next in (key, node) order; -1 when not known (always
+  // without AVX-512F). It is the next selected, after some labels have been
+  // lowered (a key raised clears it), while runnerUpHolds().
+  int32_t runnerUp() const {
+    return runnerUp_ >> 32 <= kLargestKey ? static_cast<int32_t>(runnerUp_ & UINT32_MAX) : -1;
+  }
+  bool runnerUpHolds() const {
+    if (runnerUp_ >> 32 > kLargestKey) return false;
+    for (int32_t i = 0; i < pendingCount_; ++i) {
+      if (pending_[i] <= runnerUp_) return false;
+    }
+    return true;
+  }
+
   // v is finished: never selected again.
   void close(int32_t v) { wide_ ? closeWide(v) : closePortable(v); }
 
@@ -62,6 +77,7 @@ class NearestSelection {
       } else {
         storePending();
         entry_[v] = entry;
+        runnerUp_ = UINT64_MAX;
       }
       return;
     }
@@ -74,6 +90,7 @@ class NearestSelection {
   }
 
  private:
+  static constexpr uint64_t kLargestKey = INT32_MAX;
   static constexpr int32_t kBlock = 16;
   static constexpr int32_t kBlocks = (kMaxGraphNodes + kBlock - 1) / kBlock;
 
@@ -110,23 +127,71 @@ class NearestSelection {
   uint64_t entry_[kBlocks * kBlock];
   uint64_t pending_[kPending];
   int32_t pendingCount_ = 0;
+  uint64_t runnerUp_ = UINT64_MAX;  // the entry of runnerUp()
 };
 
 // Finishes nodes until every node is finished (PermanentCount == n) or no
-// open node is reached. Each pass takes the node selection.nearest(), counts
-// it, flags it in Permanent, closes it and calls relax(pos), which updates the
-// labels along the arcs of pos (telling selection of each change). A node the
-// host flagged on entry is never selected, and so never counted or expanded.
-template <class Relax>
+// open node is reached. Each pass takes the node pos = selection.nearest(),
+// counts it, flags it in Permanent, closes it, calls closed(pos) and then
+// offers its arcs in ascending order: marks(pos, j, count) marks the arcs
+// j .. j+count-1 (count <= 64) that could change a label (CandidateArcs), and
+// offer(pos, j) applies the exact rule to a marked arc j, returning true
+// when it stored a negative label (then every later arc of pos is offered).
+// A node the host flagged on entry is never selected, and so never counted
+// or expanded.
+//
+// When pos and the selection's runner-up both have at most 64 arcs, the
+// runner-up's arcs are marked together with those of pos, before any label
+// changes: the two quick tests then run side by side instead of one after
+// the other. If no label offered by pos falls below the runner-up's (and none
+// is negative), the runner-up is the next node selected, and its marks,
+// tested against labels that have only been lowered since, miss no arc that
+// could be taken (see OfferArcs); it is finished at once. Otherwise its marks
+// are dropped and the next pass selects afresh.
+template <class Closed, class Marks, class Offer>
 void FinishNearestNodes(int32_t n, int32_t& PermanentCount, uint8_t* Permanent,
-                        NearestSelection& selection, Relax&& relax) {
+                        const int32_t* FirstArc, NearestSelection& selection, Closed&& closed,
+                        Marks&& marks, Offer&& offer) {
+  const auto finish = [&](int32_t v) {
+    ++PermanentCount;
+    Permanent[v] = 1;
+    selection.close(v);
+    closed(v);
+  };
+  // Offers the arcs of u from its first, whose first block is marked;
+  // false when a negative label was stored.
+  const auto offerArcs = [&](int32_t u, uint64_t marked) {
+    const int32_t end = FirstArc[u + 1];
+    for (int32_t block = FirstArc[u];;) {
+      while (marked != 0) {
+        const int32_t j = block + __builtin_ctzll(marked);
+        marked &= marked - 1;
+        if (offer(u, j)) {
+          for (int32_t k = j + 1; k < end; ++k) offer(u, k);
+          return false;
+        }
+      }
+      block += 64;
+      if (block >= end) return true;
+      marked = marks(u, block, end - block < 64 ? end - block : 64);
+    }
+  };
+  const auto arcCount = [&](int32_t v) { return FirstArc[v + 1] - FirstArc[v]; };
   while (PermanentCount < n) {
     const int32_t pos = selection.nearest();
     if (pos < 0) return;
-    ++PermanentCount;
-    Permanent[pos] = 1;
-    selection.close(pos);
-    relax(pos);
+    const int32_t next = selection.runnerUp();
+    finish(pos);
+    const uint64_t marked = marks(pos, FirstArc[pos], arcCount(pos) < 64 ? arcCount(pos) : 64);
+    if (next < 0 || arcCount(pos) > 64 || arcCount(next) > 64) {
+      offerArcs(pos, marked);
+      continue;
+    }
+    const uint64_t nextMarked = marks(next, FirstArc[next], arcCount(next));
+    if (offerArcs(pos, marked) && PermanentCount < n && selection.runnerUpHolds()) {
+      finish(next);
+      offerArcs(next, nextMarked);
+    }
   }
 }
 

@@ -7,8 +7,7 @@ namespace orvane {
 
 void SpanningTree(int32_t n, int32_t s, const int32_t* ArcWeight, const int32_t* ArcHead,
                   const int32_t* FirstArc, int32_t& PermanentCount, uint8_t* Permanent,
-                  int32_t* Label, int32_t* Pred, CandidateArcsFn candidates,
-                  bool wideSelection) {
+                  int32_t* Label, int32_t* Pred, CandidateArcsFn candidates, bool wideSelection) {
   StartLabels(n, s, PermanentCount, Permanent, Label, Pred);
   NearestSelection selection(n, Permanent, Label, wideSelection);
   // What the quick test compares an arc's weight with: the head's label
@@ -18,28 +17,28 @@ void SpanningTree(int32_t n, int32_t s, const int32_t* ArcWeight, const int32_t*
   for (int32_t i = 0; i < n; ++i) offerable[i] = Permanent[i] == 0 ? Label[i] : 0;
 
   // Label[h] becomes the arc's own weight when strictly lighter (or h
-  // unreached), provided the head may still take a label.
-  const auto offerFrom = [&](int32_t u, bool rootArcs) {
-    return [&, u, rootArcs](int32_t j) {
-      const int32_t h = ArcHead[j];
-      const int32_t w = ArcWeight[j];
-      if (!(rootArcs || Permanent[h] == 0) || !(w < Label[h] || Label[h] < 0)) return false;
-      Label[h] = w;
-      Pred[h] = u;
-      if (Permanent[h] == 0) offerable[h] = w;
-      selection.relabel(h, w);
-      return w < 0;
-    };
+  // unreached), provided the head may still take a label (the root's arcs
+  // ignore Permanent).
+  const auto offer = [&](int32_t u, int32_t j) {
+    const int32_t h = ArcHead[j];
+    const int32_t w = ArcWeight[j];
+    if (!(u == s || Permanent[h] == 0) || !(w < Label[h] || Label[h] < 0)) return false;
+    Label[h] = w;
+    Pred[h] = u;
+    if (Permanent[h] == 0) offerable[h] = w;
+    selection.relabel(h, w);
+    return w < 0;
   };
-  // The root's arcs ignore Permanent; their strict comparison keeps the
-  // lightest of parallel arcs and leaves the root's label 0 under a loop.
+  // The root's strict comparison keeps the lightest of parallel arcs and
+  // leaves the root's label 0 under a loop.
   OfferArcs(candidates, FirstArc[s], FirstArc[s + 1], ArcHead, ArcWeight, 0, Label,
-            offerFrom(s, true));
-  FinishNearestNodes(n, PermanentCount, Permanent, selection, [&](int32_t pos) {
-    offerable[pos] = 0;
-    OfferArcs(candidates, FirstArc[pos], FirstArc[pos + 1], ArcHead, ArcWeight, 0, offerable,
-              offerFrom(pos, false));
-  });
+            [&](int32_t j) { return offer(s, j); });
+  FinishNearestNodes(
+      n, PermanentCount, Permanent, FirstArc, selection, [&](int32_t pos) { offerable[pos] = 0; },
+      [&](int32_t, int32_t j, int32_t count) {
+        return candidates(ArcHead + j, ArcWeight + j, count, 0, offerable);
+      },
+      offer);
 }
 
 }  // namespace orvane

@@ -1,6 +1,7 @@
 // The selection structure of Dijkstra and Prim, both versions, against a
 // scan over every node taking a candidate only when strictly smaller: random
-// sequences of label changes (down, up, to unreached) and closings.
+// sequences of label changes (down, up, to unreached) and closings. The
+// runner-up, where the version knows one, against the scan too.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -29,6 +30,7 @@ TEST(NearestSelection, SelectsWhatTheFullScanSelects) {
   };
   std::vector<bool> versions{false};
   if (orvane::NearestSelection::WideAvailable()) versions.push_back(true);
+  int runnersUp = 0;
   for (const bool wide : versions) {
     for (int round = 0; round < 300 && !testing::Test::HasFailure(); ++round) {
       const int32_t n = round < 20 ? round + 1 : uniform(1, 300);
@@ -54,6 +56,15 @@ TEST(NearestSelection, SelectsWhatTheFullScanSelects) {
         const int32_t want = ScanNearest(label, closed);
         ASSERT_EQ(selection.nearest(), want)
             << (wide ? "wide" : "portable") << ", round " << round << ", step " << step;
+        // The runner-up, when known, is what the scan selects next if
+        // nothing changes but the closing of the nearest.
+        if (selection.runnerUp() >= 0) {
+          std::vector<bool> without = closed;
+          without[want] = true;
+          ASSERT_EQ(selection.runnerUp(), ScanNearest(label, without))
+              << "round " << round << ", step " << step;
+          ++runnersUp;
+        }
         if (want >= 0 && uniform(0, 2) == 0) {
           selection.close(want);
           closed[want] = true;
@@ -72,6 +83,11 @@ TEST(NearestSelection, SelectsWhatTheFullScanSelects) {
         }
       }
     }
+  }
+  // The runner-up was known often enough for the check above to mean
+  // something.
+  if (orvane::NearestSelection::WideAvailable()) {
+    EXPECT_GT(runnersUp, 1000);
   }
 }
 
