@@ -33,8 +33,8 @@ bool NearestSelection::WideAvailable() {
 }
 
 NearestSelection::NearestSelection(int32_t n, const uint8_t* Permanent, const int32_t* Label,
-                                   bool wide)
-    : wide_(wide), blocks_((n + kBlock - 1) / kBlock) {
+                                   bool wide, bool runnerUps)
+    : wide_(wide), runnerUps_(wide && runnerUps), blocks_((n + kBlock - 1) / kBlock) {
   // Nodes beyond n fill the last block as closed.
   for (int32_t i = 0; i < blocks_ * kBlock; ++i) {
     closed_[i] = i < n && Permanent[i] == 0 ? 0u : UINT32_MAX;
@@ -107,6 +107,36 @@ __attribute__((target("avx512f"), always_inline)) inline uint64_t Lane0(__m512i 
 }  // namespace
 
 __attribute__((target("avx512f"))) int32_t NearestSelection::nearestWide() {
+  if (runnerUps_) return nearestWideWithRunnerUp();
+  // Four running minima, so that they do not wait on one another. A block is
+  // two vectors of 8.
+  const __m512i ones = _mm512_set1_epi64(-1);
+  __m512i m0 = ones, m1 = ones, m2 = ones, m3 = ones;
+  int32_t b = 0;
+  for (; b + 1 < blocks_; b += 2) {
+    const uint64_t* e = entry_ + b * kBlock;
+    m0 = _mm512_maskz_min_epu64(0xFF, m0, _mm512_loadu_si512(e));
+    m1 = _mm512_maskz_min_epu64(0xFF, m1, _mm512_loadu_si512(e + 8));
+    m2 = _mm512_maskz_min_epu64(0xFF, m2, _mm512_loadu_si512(e + 16));
+    m3 = _mm512_maskz_min_epu64(0xFF, m3, _mm512_loadu_si512(e + 24));
+  }
+  if (b < blocks_) {
+    m0 = _mm512_maskz_min_epu64(0xFF, m0, _mm512_loadu_si512(entry_ + b * kBlock));
+    m1 = _mm512_maskz_min_epu64(0xFF, m1, _mm512_loadu_si512(entry_ + b * kBlock + 8));
+  }
+  __m512i m = _mm512_maskz_min_epu64(0xFF, _mm512_maskz_min_epu64(0xFF, m0, m1),
+                                     _mm512_maskz_min_epu64(0xFF, m2, m3));
+  m = _mm512_maskz_min_epu64(0xFF, m, _mm512_maskz_shuffle_i64x2(0xFF, m, m, 0x4E));
+  m = _mm512_maskz_min_epu64(0xFF, m, _mm512_maskz_shuffle_i64x2(0xFF, m, m, 0xB1));
+  m = _mm512_maskz_min_epu64(0xFF, m, _mm512_maskz_shuffle_epi32(0xFFFF, m, _MM_PERM_BADC));
+  uint64_t least = Lane0(m);
+  for (int32_t i = 0; i < pendingCount_; ++i) least = std::min(least, pending_[i]);
+  storePending();
+  if ((least >> 32) > kLargestCandidateKey) return -1;
+  return static_cast<int32_t>(static_cast<uint32_t>(least));
+}
+
+__attribute__((target("avx512f"))) int32_t NearestSelection::nearestWideWithRunnerUp() {
   // Four running pairs, so that they do not wait on one another. A block is
   // two vectors of 8.
   const __m512i ones = _mm512_set1_epi64(-1);

@@ -31,15 +31,18 @@ void StartLabels(int32_t n, int32_t s, int32_t& PermanentCount, uint8_t* Permane
 //
 // With AVX-512F each node holds the 64-bit entry key * 2^32 + node, whose
 // least value names the node at once: a selection is one minimum over at
-// most 38 vectors, without a search. Otherwise the keys are kept in blocks of
-// kBlock nodes with each block's smallest key, and a selection reads the
-// block minima and then one block.
+// most 38 vectors, without a search (or the two least entries, when the
+// runner-up is kept). Otherwise the keys are kept in blocks of kBlock nodes
+// with each block's smallest key, and a selection reads the block minima and
+// then one block.
 class NearestSelection {
  public:
   // Keys of Label; open are the nodes whose Permanent entry is 0. wide: use
   // the AVX-512F version (only where WideAvailable()); both select the same.
+  // runnerUps: with wide, keep the runner-up too (it costs a little more per
+  // selection).
   NearestSelection(int32_t n, const uint8_t* Permanent, const int32_t* Label,
-                   bool wide = WideAvailable());
+                   bool wide = WideAvailable(), bool runnerUps = false);
 
   // The processor has AVX-512F.
   static bool WideAvailable();
@@ -49,7 +52,7 @@ class NearestSelection {
 
   // The node the rule would select after the last one selected, were no
   // label changed: the next in (key, node) order; -1 when not known (always
-  // without AVX-512F). It is the next selected, after some labels have been
+  // unless kept). It is the next selected, after some labels have been
   // lowered (a key raised clears it), while runnerUpHolds().
   int32_t runnerUp() const {
     return runnerUp_ >> 32 <= kLargestKey ? static_cast<int32_t>(runnerUp_ & UINT32_MAX) : -1;
@@ -99,6 +102,7 @@ class NearestSelection {
   void closePortable(int32_t v);
   // The same with AVX-512F, on the 64-bit entries.
   int32_t nearestWide();
+  int32_t nearestWideWithRunnerUp();
   void closeWide(int32_t v) {
     storePending();
     closed_[v] = UINT32_MAX;
@@ -113,6 +117,7 @@ class NearestSelection {
   }
 
   bool wide_;
+  bool runnerUps_;
   int32_t blocks_;
   uint32_t closed_[kBlocks * kBlock];  // all ones when closed, else 0
   uint32_t key_[kBlocks * kBlock];

@@ -28,10 +28,11 @@ TEST(NearestSelection, SelectsWhatTheFullScanSelects) {
   auto uniform = [&](int32_t lo, int32_t hi) {
     return std::uniform_int_distribution<int32_t>(lo, hi)(rng);
   };
-  std::vector<bool> versions{false};
-  if (orvane::NearestSelection::WideAvailable()) versions.push_back(true);
+  // 0 portable; 1 wide; 2 wide, keeping the runner-up.
+  std::vector<int> versions{0};
+  if (orvane::NearestSelection::WideAvailable()) versions.insert(versions.end(), {1, 2});
   int runnersUp = 0;
-  for (const bool wide : versions) {
+  for (const int version : versions) {
     for (int round = 0; round < 300 && !testing::Test::HasFailure(); ++round) {
       const int32_t n = round < 20 ? round + 1 : uniform(1, 300);
       // Small labels for ties; now and then the largest candidate or one
@@ -51,11 +52,12 @@ TEST(NearestSelection, SelectsWhatTheFullScanSelects) {
         permanent[i] = uniform(0, 9) == 0 ? 3 : 0;
         closed[i] = permanent[i] != 0;
       }
-      orvane::NearestSelection selection(n, permanent.data(), label.data(), wide);
+      orvane::NearestSelection selection(n, permanent.data(), label.data(), version > 0,
+                                         version == 2);
       for (int step = 0; step < 2 * n && !testing::Test::HasFailure(); ++step) {
         const int32_t want = ScanNearest(label, closed);
         ASSERT_EQ(selection.nearest(), want)
-            << (wide ? "wide" : "portable") << ", round " << round << ", step " << step;
+            << "version " << version << ", round " << round << ", step " << step;
         // The runner-up, when known, is what the scan selects next if
         // nothing changes but the closing of the nearest.
         if (selection.runnerUp() >= 0) {
