@@ -112,7 +112,7 @@ ORV_API double TriaMT(const double* a, const double* b, const double* c);
 /* Labels and predecessors of -1 mean "unreached".                          */
 /* ======================================================================== */
 
-/* Ordinal 3. Shortest paths from *Source (n-squared selection, ties to the
+/* Ordinal 3. Shortest paths from *Source (nearest node first, ties to the
  * lowest node number, equal lengths keep the first predecessor).
  *   NodeCount      in   n, 1..300
  *   Source         in   start node, 0..n-1
@@ -123,7 +123,8 @@ ORV_API double TriaMT(const double* a, const double* b, const double* c);
  *   Permanent      in/out n flags; read as given (a flagged node other than
  *                       the source is never selected; the source always is),
  *                       only ever set to 1, never cleared
- *   Label          out  n path lengths (32-bit sums wrap)
+ *   Label          out  n path lengths; a path longer than 2^31-1 is never
+ *                       taken (a node reached only by such paths reads -1)
  *   Pred           out  n predecessors; the source's is itself
  * Returns 1, or 0 with nothing written when a check above fails. */
 ORV_API orv_bool Dijkstra(const int32_t* NodeCount, const int32_t* Source,

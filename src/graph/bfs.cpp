@@ -1,25 +1,18 @@
 #include "graph/bfs.h"
 
-#include <cstddef>
-
 namespace orvane {
 
-bool Bfs(int32_t n, const int32_t* Residual, int32_t source, int32_t sink, int32_t* Parent,
+bool Bfs(const ResidualGraph& Residual, int32_t source, int32_t sink, int32_t* Parent,
          BfsWorkspace& work) {
+  const int32_t n = Residual.nodes();
+  const int32_t words = Residual.words();
   int32_t* queue = work.queue_.data();
-  // The nodes not yet found, in ascending order, as a singly linked list:
-  // next[n] is the first, next[v] the one after v, n ends the list. A row is
-  // scanned along this list rather than across all n cells; the nodes it
-  // skips are the ones already found, so the order of discovery is that of
-  // the full ascending scan.
-  int32_t* next = work.next_.data();
-  int32_t last = n;
-  for (int32_t v = 0; v < n; ++v) {
-    if (v == source) continue;
-    next[last] = v;
-    last = v;
+  uint64_t* unfound = work.unfound_.data();
+  for (int32_t w = 0; w < words; ++w) {
+    const int32_t left = n - 64 * w;
+    unfound[w] = left >= 64 ? ~uint64_t{0} : (uint64_t{1} << left) - 1;
   }
-  next[last] = n;
+  unfound[source / 64] &= ~(uint64_t{1} << (source % 64));
 
   int32_t front = 0;
   int32_t back = 0;
@@ -27,17 +20,18 @@ bool Bfs(int32_t n, const int32_t* Residual, int32_t source, int32_t sink, int32
   Parent[source] = -1;
   while (front < back) {
     const int32_t u = queue[front++];
-    const int32_t* row = Residual + static_cast<std::size_t>(u) * static_cast<std::size_t>(n);
-    int32_t previous = n;
-    for (int32_t v = next[n]; v != n; v = next[v]) {
-      if (row[v] > 0) {
-        next[previous] = next[v];  // found: leaves the list
+    const uint64_t* open = Residual.openFrom(u);
+    for (int32_t w = 0; w < words; ++w) {
+      uint64_t found = open[w] & unfound[w];
+      if (found == 0) continue;
+      unfound[w] &= ~found;
+      do {
+        const int32_t v = 64 * w + __builtin_ctzll(found);
+        found &= found - 1;
         queue[back++] = v;
         Parent[v] = u;
         if (v == sink) return true;
-      } else {
-        previous = v;
-      }
+      } while (found != 0);
     }
   }
   return false;

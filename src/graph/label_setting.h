@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "graph/forward_star.h"
+
 namespace orvane {
 
 // Labels: Label[i] >= 0 is a reached node's label; any negative label means
@@ -14,38 +16,187 @@ namespace orvane {
 // Sets every Label and Pred to -1, then finishes the source: Label[s] = 0,
 // Pred[s] = s, Permanent[s] = 1, PermanentCount = 1. The other Permanent
 // entries are left as the host gave them.
-void StartLabels(int32_t n, int32_t s, int32_t& PermanentCount, uint8_t* Permanent,
-                 int32_t* Label, int32_t* Pred);
+void StartLabels(int32_t n, int32_t s, int32_t& PermanentCount, uint8_t* Permanent, int32_t* Label,
+                 int32_t* Pred);
 
-// The selection scan: among nodes with Label >= 0 and Permanent 0, the one
-// with the smallest label, the lowest-numbered on ties (the test is strict,
-// so the first found in ascending order stays). Returns -1 when there is none.
-int32_t SelectNearest(int32_t n, const uint8_t* Permanent, const int32_t* Label);
+// The selection rule: among open nodes with a label of 0 or more, the one
+// with the smallest label, the lowest-numbered on ties. A node is open when
+// the host did not flag it in Permanent and it is not finished yet.
+//
+// Each node has a key: its label read as unsigned when open (a negative
+// label, unreached, becomes 2^31 or more), 2^32 - 1 when not. The candidates
+// are the keys up to INT32_MAX, and the rule picks the smallest key, then the
+// lowest node: exactly the node of a scan over all nodes in ascending order
+// that takes a candidate only when its label is strictly smaller.
+//
+// With AVX-512F each node holds the 64-bit entry key * 2^32 + node, whose
+// least value names the node at once: a selection is one minimum over at
+// most 38 vectors, without a search (or the two least entries, when the
+// runner-up is kept). Otherwise the keys are kept in blocks of kBlock nodes
+// with each block's smallest key, and a selection reads the block minima and
+// then one block.
+class NearestSelection {
+ public:
+  // Keys of Label; open are the nodes whose Permanent entry is 0. wide: use
+  // the AVX-512F version (only where WideAvailable()); both select the same.
+  // runnerUps: with wide, keep the runner-up too (it costs a little more per
+  // selection).
+  NearestSelection(int32_t n, const uint8_t* Permanent, const int32_t* Label,
+                   bool wide = WideAvailable(), bool runnerUps = false);
 
-// Label[h] = value and Pred[h] = from when take is true, else both stay.
-// Stored without a branch (the old values when not taken): whether an arc
-// improves a label is unpredictable, and a mispredicted branch costs more
-// than two stores to entries already in the cache.
-inline void SetLabelIf(bool take, int32_t h, int32_t value, int32_t from, int32_t* Label,
-                       int32_t* Pred) {
-  Label[h] = take ? value : Label[h];
-  Pred[h] = take ? from : Pred[h];
-}
+  // The processor has AVX-512F.
+  static bool WideAvailable();
+
+  // The node the rule selects, or -1 when no open node is reached.
+  int32_t nearest() { return wide_ ? nearestWide() : nearestPortable(); }
+
+  // The node the rule would select after the last one selected, were no
+  // label changed: the next in (key, node) order; -1 when not known (always
+  // unless kept). It is the next selected, after some labels have been
+  // lowered (a key raised clears it), while runnerUpHolds().
+  int32_t runnerUp() const {
+    return runnerUp_ >> 32 <= kLargestKey ? static_cast<int32_t>(runnerUp_ & UINT32_MAX) : -1;
+  }
+  bool runnerUpHolds() const {
+    if (runnerUp_ >> 32 > kLargestKey) return false;
+    for (int32_t i = 0; i < pendingCount_; ++i) {
+      if (pending_[i] <= runnerUp_) return false;
+    }
+    return true;
+  }
+
+  // v is finished: never selected again.
+  void close(int32_t v) { wide_ ? closeWide(v) : closePortable(v); }
+
+  // Label[v] has become label.
+  void relabel(int32_t v, int32_t label) {
+    const uint32_t key = closed_[v] | static_cast<uint32_t>(label);
+    const uint32_t old = key_[v];
+    key_[v] = key;
+    if (wide_) {
+      const uint64_t entry = uint64_t{key} << 32 | static_cast<uint32_t>(v);
+      if (key < old && pendingCount_ < kPending) {
+        pending_[pendingCount_++] = entry;
+      } else {
+        storePending();
+        entry_[v] = entry;
+        runnerUp_ = UINT64_MAX;
+      }
+      return;
+    }
+    uint32_t& least = blockLeast_[v / kBlock];
+    if (key <= least) {
+      least = key;
+    } else if (old == least) {
+      least = blockLeast(v / kBlock);
+    }
+  }
+
+ private:
+  static constexpr uint64_t kLargestKey = INT32_MAX;
+  static constexpr int32_t kBlock = 16;
+  static constexpr int32_t kBlocks = (kMaxGraphNodes + kBlock - 1) / kBlock;
+
+  uint32_t blockLeast(int32_t b) const;
+  int32_t nearestPortable() const;
+  void closePortable(int32_t v);
+  // The same with AVX-512F, on the 64-bit entries.
+  int32_t nearestWide();
+  int32_t nearestWideWithRunnerUp();
+  void closeWide(int32_t v) {
+    storePending();
+    closed_[v] = UINT32_MAX;
+    key_[v] = UINT32_MAX;
+    entry_[v] = UINT64_MAX;
+  }
+  void storePending() {
+    for (int32_t i = 0; i < pendingCount_; ++i) {
+      entry_[static_cast<uint32_t>(pending_[i])] = pending_[i];
+    }
+    pendingCount_ = 0;
+  }
+
+  bool wide_;
+  bool runnerUps_;
+  int32_t blocks_;
+  uint32_t closed_[kBlocks * kBlock];  // all ones when closed, else 0
+  uint32_t key_[kBlocks * kBlock];
+  // Not wide_: each block's least key.
+  uint32_t blockLeast_[kBlocks];
+  // wide_: key * 2^32 + node, all ones past n. The entries of lowered keys
+  // wait in pending_ until the next selection has read them and are stored
+  // only then: a vector load of entries just stored one by one would have to
+  // wait until the stores are done, and an entry too high for a while does
+  // no harm while the lower one is read beside it.
+  static constexpr int32_t kPending = 64;
+  uint64_t entry_[kBlocks * kBlock];
+  uint64_t pending_[kPending];
+  int32_t pendingCount_ = 0;
+  uint64_t runnerUp_ = UINT64_MAX;  // the entry of runnerUp()
+};
 
 // Finishes nodes until every node is finished (PermanentCount == n) or no
-// unfinished node is reached. Each pass selects with SelectNearest, counts
-// the node, flags it in Permanent and calls update(pos), which updates the
-// labels along the arcs of pos. A node the host flagged on entry is never
-// selected, and so never counted or expanded.
-template <class Update>
+// open node is reached. Each pass takes the node pos = selection.nearest(),
+// counts it, flags it in Permanent, closes it, calls closed(pos) and then
+// offers its arcs in ascending order: marks(pos, j, count) marks the arcs
+// j .. j+count-1 (count <= 64) that could change a label (CandidateArcs), and
+// offer(pos, j) applies the exact rule to a marked arc j, returning true
+// when it stored a negative label (then every later arc of pos is offered).
+// A node the host flagged on entry is never selected, and so never counted
+// or expanded.
+//
+// When pos and the selection's runner-up both have at most 64 arcs, the
+// runner-up's arcs are marked together with those of pos, before any label
+// changes: the two quick tests then run side by side instead of one after
+// the other. If no label offered by pos falls below the runner-up's (and none
+// is negative), the runner-up is the next node selected, and its marks,
+// tested against labels that have only been lowered since, miss no arc that
+// could be taken (see OfferArcs); it is finished at once. Otherwise its marks
+// are dropped and the next pass selects afresh.
+template <class Closed, class Marks, class Offer>
 void FinishNearestNodes(int32_t n, int32_t& PermanentCount, uint8_t* Permanent,
-                        const int32_t* Label, Update&& update) {
-  while (PermanentCount < n) {
-    const int32_t pos = SelectNearest(n, Permanent, Label);
-    if (pos < 0) return;
+                        const int32_t* FirstArc, NearestSelection& selection, Closed&& closed,
+                        Marks&& marks, Offer&& offer) {
+  const auto finish = [&](int32_t v) {
     ++PermanentCount;
-    Permanent[pos] = 1;
-    update(pos);
+    Permanent[v] = 1;
+    selection.close(v);
+    closed(v);
+  };
+  // Offers the arcs of u from its first, whose first block is marked;
+  // false when a negative label was stored.
+  const auto offerArcs = [&](int32_t u, uint64_t marked) {
+    const int32_t end = FirstArc[u + 1];
+    for (int32_t block = FirstArc[u];;) {
+      while (marked != 0) {
+        const int32_t j = block + __builtin_ctzll(marked);
+        marked &= marked - 1;
+        if (offer(u, j)) {
+          for (int32_t k = j + 1; k < end; ++k) offer(u, k);
+          return false;
+        }
+      }
+      block += 64;
+      if (block >= end) return true;
+      marked = marks(u, block, end - block < 64 ? end - block : 64);
+    }
+  };
+  const auto arcCount = [&](int32_t v) { return FirstArc[v + 1] - FirstArc[v]; };
+  while (PermanentCount < n) {
+    const int32_t pos = selection.nearest();
+    if (pos < 0) return;
+    const int32_t next = selection.runnerUp();
+    finish(pos);
+    const uint64_t marked = marks(pos, FirstArc[pos], arcCount(pos) < 64 ? arcCount(pos) : 64);
+    if (next < 0 || arcCount(pos) > 64 || arcCount(next) > 64) {
+      offerArcs(pos, marked);
+      continue;
+    }
+    const uint64_t nextMarked = marks(next, FirstArc[next], arcCount(next));
+    if (offerArcs(pos, marked) && PermanentCount < n && selection.runnerUpHolds()) {
+      finish(next);
+      offerArcs(next, nextMarked);
+    }
   }
 }
 

@@ -11,7 +11,8 @@ namespace orvane {
 // 0..n-1 and distinct. Capacities are expected to be >= 0 and their sums to
 // stay in the 32-bit signed range; all flow arithmetic wraps modulo 2^32.
 //
-// Storage: an n x n residual matrix and a few arrays of n, all obtained
+// Storage: an n x n residual matrix with its rows as bitsets (ResidualGraph)
+// and a few arrays of n, all obtained
 // before anything is written; std::bad_alloc leaves ArcFlow untouched.
 //
 // Out: returns the flow value and writes ArcFlow[j] for every arc j in

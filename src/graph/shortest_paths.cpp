@@ -1,37 +1,48 @@
 #include "graph/shortest_paths.h"
 
+#include <cstdint>
+
 #include "graph/label_setting.h"
-#include "graph/wrap32.h"
 
 namespace orvane {
 
-namespace {
-
-// Offers every arc of u a path through u of length Label[u] + weight. The
-// head's Permanent flag is not consulted.
-void RelaxArcs(int32_t u, const int32_t* ArcWeight, const int32_t* ArcHead,
-               const int32_t* FirstArc, int32_t* Label, int32_t* Pred) {
-  const int32_t best = Label[u];
-  for (int32_t j = FirstArc[u]; j < FirstArc[u + 1]; ++j) {
-    const int32_t h = ArcHead[j];
-    const int32_t d = WrappingAdd(best, ArcWeight[j]);
-    SetLabelIf(d < Label[h] || Label[h] < 0, h, d, u, Label, Pred);
-  }
-}
-
-}  // namespace
-
 void ShortestPaths(int32_t n, int32_t s, const int32_t* ArcWeight, const int32_t* ArcHead,
                    const int32_t* FirstArc, int32_t& PermanentCount, uint8_t* Permanent,
-                   int32_t* Label, int32_t* Pred) {
+                   int32_t* Label, int32_t* Pred, CandidateArcsFn candidates, bool wideSelection) {
   StartLabels(n, s, PermanentCount, Permanent, Label, Pred);
+  // The runner-up pays off when nodes have few arcs (see FinishNearestNodes).
+  const bool fewArcs = FirstArc[n] - FirstArc[0] <= int64_t{64} * n;
+  NearestSelection selection(n, Permanent, Label, wideSelection, fewArcs);
+  // The label of the node whose arcs are offered, as it was when the node
+  // was finished: a loop of negative weight may lower it meanwhile.
+  int32_t best = 0;
+  // The path through u of length best + weight, offered to the head of arc
+  // j. The head's Permanent flag is not consulted. The sum is formed in 64
+  // bits and a length above INT32_MAX is not offered: no label can hold it,
+  // and wrapped it would read as shorter than any other (or as unreached).
+  // best >= 0, so the sum never falls below INT32_MIN.
+  const auto offer = [&](int32_t u, int32_t j) {
+    const int32_t h = ArcHead[j];
+    const int64_t d = int64_t{best} + ArcWeight[j];
+    if (d > INT32_MAX || !(d < Label[h] || Label[h] < 0)) return false;
+    Label[h] = static_cast<int32_t>(d);
+    Pred[h] = u;
+    selection.relabel(h, Label[h]);
+    return d < 0;
+  };
   // The source's arcs are loaded with the same strict comparison as every
   // later relaxation, so of parallel arcs the lightest stands and a loop at
   // the source leaves its label 0.
-  RelaxArcs(s, ArcWeight, ArcHead, FirstArc, Label, Pred);
-  FinishNearestNodes(n, PermanentCount, Permanent, Label, [&](int32_t pos) {
-    RelaxArcs(pos, ArcWeight, ArcHead, FirstArc, Label, Pred);
-  });
+  OfferArcs(candidates, FirstArc[s], FirstArc[s + 1], ArcHead, ArcWeight, 0, Label,
+            [&](int32_t j) { return offer(s, j); });
+  // The quick test takes the label as it is; if a loop has lowered it, it
+  // marks more arcs, never fewer.
+  FinishNearestNodes(
+      n, PermanentCount, Permanent, FirstArc, selection, [&](int32_t v) { best = Label[v]; },
+      [&](int32_t u, int32_t j, int32_t count) {
+        return candidates(ArcHead + j, ArcWeight + j, count, Label[u], Label);
+      },
+      offer);
 }
 
 }  // namespace orvane

@@ -1,15 +1,19 @@
 // Single-source shortest paths by repeated selection of the nearest
-// unfinished node (Dijkstra's method with a full scan, no priority queue).
+// unfinished node (Dijkstra's method).
 #ifndef ORVANE_GRAPH_SHORTEST_PATHS_H
 #define ORVANE_GRAPH_SHORTEST_PATHS_H
 
 #include <cstdint>
 
+#include "graph/arc_filter.h"
+#include "graph/label_setting.h"
+
 namespace orvane {
 
 // Preconditions: ForwardStarIsSound(n, FirstArc, ArcHead) and s in 0..n-1.
-// Weights are expected to be >= 0; a path length is the 32-bit sum of its
-// weights, wrapping on overflow (a wrapped negative sum reads as unreached).
+// Weights are expected to be >= 0. A path length is the exact sum of its
+// weights; a path longer than INT32_MAX has no label that can hold it and is
+// never taken (a node reached only by such paths stays unreached).
 //
 // Out: Label[v] the length of a shortest path from s (-1 unreached), Pred[v]
 // the node before v on it (s for s, -1 unreached), PermanentCount the number
@@ -24,7 +28,9 @@ namespace orvane {
 // Ties in the selection go to the lowest node number.
 void ShortestPaths(int32_t n, int32_t s, const int32_t* ArcWeight, const int32_t* ArcHead,
                    const int32_t* FirstArc, int32_t& PermanentCount, uint8_t* Permanent,
-                   int32_t* Label, int32_t* Pred);
+                   int32_t* Label, int32_t* Pred,
+                   CandidateArcsFn candidates = FastestCandidateArcs(),
+                   bool wideSelection = NearestSelection::WideAvailable());
 
 }  // namespace orvane
 

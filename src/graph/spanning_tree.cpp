@@ -1,34 +1,44 @@
 #include "graph/spanning_tree.h"
 
+#include "graph/forward_star.h"
 #include "graph/label_setting.h"
 
 namespace orvane {
 
-namespace {
-
-// Label[h] becomes the arc's own weight when strictly lighter (or h
-// unreached), provided the head may still take a label.
-void OfferArc(bool open, int32_t u, int32_t h, int32_t w, int32_t* Label, int32_t* Pred) {
-  SetLabelIf(open && (w < Label[h] || Label[h] < 0), h, w, u, Label, Pred);
-}
-
-}  // namespace
-
 void SpanningTree(int32_t n, int32_t s, const int32_t* ArcWeight, const int32_t* ArcHead,
                   const int32_t* FirstArc, int32_t& PermanentCount, uint8_t* Permanent,
-                  int32_t* Label, int32_t* Pred) {
+                  int32_t* Label, int32_t* Pred, CandidateArcsFn candidates, bool wideSelection) {
   StartLabels(n, s, PermanentCount, Permanent, Label, Pred);
-  // The root's arcs ignore Permanent; their strict comparison keeps the
-  // lightest of parallel arcs and leaves the root's label 0 under a loop.
-  for (int32_t j = FirstArc[s]; j < FirstArc[s + 1]; ++j) {
-    OfferArc(true, s, ArcHead[j], ArcWeight[j], Label, Pred);
-  }
-  FinishNearestNodes(n, PermanentCount, Permanent, Label, [&](int32_t pos) {
-    for (int32_t j = FirstArc[pos]; j < FirstArc[pos + 1]; ++j) {
-      const int32_t h = ArcHead[j];
-      OfferArc(Permanent[h] == 0, pos, h, ArcWeight[j], Label, Pred);
-    }
-  });
+  NearestSelection selection(n, Permanent, Label, wideSelection);
+  // What the quick test compares an arc's weight with: the head's label
+  // while the head may take one, 0 (which no weight of 0 or more is below)
+  // once it may not.
+  int32_t offerable[kMaxGraphNodes];
+  for (int32_t i = 0; i < n; ++i) offerable[i] = Permanent[i] == 0 ? Label[i] : 0;
+
+  // Label[h] becomes the arc's own weight when strictly lighter (or h
+  // unreached), provided the head may still take a label (the root's arcs
+  // ignore Permanent).
+  const auto offer = [&](int32_t u, int32_t j) {
+    const int32_t h = ArcHead[j];
+    const int32_t w = ArcWeight[j];
+    if (!(u == s || Permanent[h] == 0) || !(w < Label[h] || Label[h] < 0)) return false;
+    Label[h] = w;
+    Pred[h] = u;
+    if (Permanent[h] == 0) offerable[h] = w;
+    selection.relabel(h, w);
+    return w < 0;
+  };
+  // The root's strict comparison keeps the lightest of parallel arcs and
+  // leaves the root's label 0 under a loop.
+  OfferArcs(candidates, FirstArc[s], FirstArc[s + 1], ArcHead, ArcWeight, 0, Label,
+            [&](int32_t j) { return offer(s, j); });
+  FinishNearestNodes(
+      n, PermanentCount, Permanent, FirstArc, selection, [&](int32_t pos) { offerable[pos] = 0; },
+      [&](int32_t, int32_t j, int32_t count) {
+        return candidates(ArcHead + j, ArcWeight + j, count, 0, offerable);
+      },
+      offer);
 }
 
 }  // namespace orvane

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+#include "graph/arc_filter.h"
+#include "graph/label_setting.h"
+
 namespace orvane {
 
 // Preconditions: ForwardStarIsSound(n, FirstArc, ArcHead) and s in 0..n-1.
@@ -25,7 +28,9 @@ namespace orvane {
 // selection go to the lowest node number.
 void SpanningTree(int32_t n, int32_t s, const int32_t* ArcWeight, const int32_t* ArcHead,
                   const int32_t* FirstArc, int32_t& PermanentCount, uint8_t* Permanent,
-                  int32_t* Label, int32_t* Pred);
+                  int32_t* Label, int32_t* Pred,
+                  CandidateArcsFn candidates = FastestCandidateArcs(),
+                  bool wideSelection = NearestSelection::WideAvailable());
 
 }  // namespace orvane
 

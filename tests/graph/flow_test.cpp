@@ -20,21 +20,25 @@ using V = std::vector<int32_t>;
 // The augmenting paths, source first, that orvane::Bfs finds in turn when
 // each is augmented by its bottleneck.
 std::vector<V> AugmentingPaths(const ForwardStar& g, int32_t s, int32_t t) {
-  const size_t n = static_cast<size_t>(g.n);
-  std::vector<int32_t> residual(n * n, 0), parent(n);
+  orvane::ResidualGraph residual(g.n);
+  std::vector<int32_t> parent(g.n);
   orvane::BfsWorkspace work(g.n);
-  for (int32_t j = 0; j < g.arcCount(); ++j) residual[g.tailOf(j) * n + g.head[j]] += g.value[j];
+  for (int32_t j = 0; j < g.arcCount(); ++j) {
+    const int32_t u = g.tailOf(j), v = g.head[j];
+    residual.set(u, v, residual.at(u, v) + g.value[j]);
+  }
   std::vector<V> paths;
-  while (orvane::Bfs(g.n, residual.data(), s, t, parent.data(), work)) {
+  while (orvane::Bfs(residual, s, t, parent.data(), work)) {
     V path{t};
     int32_t a = INT32_MAX;
     for (int32_t v = t; v != s; v = parent[v]) {
-      a = std::min(a, residual[parent[v] * n + v]);
+      a = std::min(a, residual.at(parent[v], v));
       path.push_back(parent[v]);
     }
     for (int32_t v = t; v != s; v = parent[v]) {
-      residual[parent[v] * n + v] -= a;
-      residual[v * n + parent[v]] += a;
+      const int32_t u = parent[v];
+      residual.set(u, v, residual.at(u, v) - a);
+      residual.set(v, u, residual.at(v, u) + a);
     }
     std::reverse(path.begin(), path.end());
     paths.push_back(path);

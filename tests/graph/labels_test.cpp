@@ -59,10 +59,7 @@ TEST(LabelSetting, WorkedGraphs) {
       {"Dijkstra: source arcs keep the lightest and ignore loops", Dijkstra, 2,
        {{0, 0, 5}, {0, 1, 7}, {0, 1, 3}, {0, 1, 3}, {0, 1, 5}}, {},
        2, {0, 3}, {0, 0}, {1, 1}},
-      // 2^31 - 1 + 1 wraps to -2^31: node 2 is then never selected.
-      {"Dijkstra: sums wrap and a wrapped label reads unreached", Dijkstra, 3,
-       {{0, 1, 2147483647}, {1, 2, 1}}, {},
-       2, {0, 2147483647, INT32_MIN}, {0, 0, 1}, {1, 1, 0}},
+      // Paths longer than INT32_MAX: path_length_limit_test.cpp.
       {"Dijkstra: path sums on the triangle", Dijkstra, 3, kTriangle, {},
        3, {0, 3, 1}, {0, 2, 0}, {1, 1, 1}},
       // Node 1 joins by its arc of 2 from node 2, where Dijkstra gives the sum 3.

@@ -16,6 +16,9 @@
 #include <tuple>
 #include <vector>
 
+#include "graph/arc_filter.h"
+#include "graph/shortest_paths.h"
+#include "graph/spanning_tree.h"
 #include "graph_fixture.h"
 #include "support/seed.h"
 
@@ -33,7 +36,8 @@ int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v));
 // ---- Reference versions ---------------------------------------------------
 
 // Dijkstra (prim = false) or Prim (prim = true), step by step; the source's
-// arcs are loaded with the strict comparison of the later steps.
+// arcs are loaded with the strict comparison of the later steps, and a path
+// longer than INT32_MAX is never taken.
 Labels ReferenceLabels(bool prim, const ForwardStar& g, int32_t s,
                        std::vector<uint8_t> permanent) {
   Labels r;
@@ -66,9 +70,10 @@ Labels ReferenceLabels(bool prim, const ForwardStar& g, int32_t s,
     for (int32_t j = g.first[pos]; j < g.first[pos + 1]; ++j) {
       const int32_t h = g.head[j];
       if (prim && r.permanent[h]) continue;
-      const int32_t d = prim ? g.value[j] : Wrap(int64_t{best} + g.value[j]);
+      const int64_t d = prim ? g.value[j] : int64_t{best} + g.value[j];
+      if (d > INT32_MAX) continue;  // no label can hold this length
       if (d < r.label[h] || r.label[h] < 0) {
-        r.label[h] = d;
+        r.label[h] = static_cast<int32_t>(d);
         r.pred[h] = pos;
       }
     }
@@ -154,19 +159,22 @@ struct RandomGraphs {
   }
 
   // Small values make ties, zeros and equal paths common; now and then the
-  // values are large enough for sums to wrap, or negative.
+  // values are large enough for sums to wrap, close enough to INT32_MAX for
+  // sums to land on either side of it, or negative.
+  static constexpr int kValueKinds = 5;
   int32_t value(int kind) {
     switch (kind) {
       case 0: return uniform(0, 3);
       case 1: return uniform(0, 1000);
       case 2: return uniform(INT32_MAX / 4, INT32_MAX);
+      case 3: return chance(0.5) ? uniform(INT32_MAX - 2000, INT32_MAX) : uniform(0, 1000);
       default: return chance(0.1) ? uniform(-5, -1) : uniform(0, 9);
     }
   }
 
   // Any forward-star graph: loops, parallel and opposite arcs included.
   ForwardStar directed(int32_t n) {
-    const int kind = uniform(0, 3);
+    const int kind = uniform(0, kValueKinds - 1);
     const int32_t degree = chance(0.2) ? n : uniform(0, std::min(n, 6));
     std::vector<Arc> arcs;
     for (int32_t i = 0; i < n; ++i) {
@@ -224,6 +232,104 @@ TEST(RandomGraphs, EveryOutputMatchesTheReference) {
     const graphtest::Flows got = graphtest::RunFlow(g, s, t), want = ReferenceFlow(g, s, t);
     EXPECT_EQ(got.value, want.value) << where << ", FordFulkerson";
     EXPECT_EQ(got.flow, want.flow) << where << ", FordFulkerson";
+  }
+}
+
+// Every version of the quick arc test marks the same arcs as the one-by-one
+// version, which marks what the rule says: arcs with a negative weight, and
+// those whose offer fits in 32 bits and is below a target or meets a
+// negative one. Block lengths 1..64 (all the vector tails); targets and
+// weights of both signs, offers on both sides of INT32_MAX.
+TEST(ArcFilter, EveryVersionMarksTheArcsTheRuleSays) {
+  RandomGraphs gen{std::mt19937_64(TestSeed() + 2)};
+  const orvane::CandidateArcsVersions versions = orvane::AvailableCandidateArcs();
+  std::printf("arc filter versions on this processor: %d\n", versions.count);
+  for (int round = 0; round < 3000 && !testing::Test::HasFailure(); ++round) {
+    const int32_t count = gen.uniform(1, 64);
+    const int32_t targets = gen.uniform(1, 300);
+    const int32_t base = gen.chance(0.3) ? gen.uniform(INT32_MAX - 3000, INT32_MAX) : gen.uniform(0, 2000);
+    const int kind = gen.uniform(0, RandomGraphs::kValueKinds - 1);
+    std::vector<int32_t> head(count), weight(count), target(targets);
+    for (int32_t& h : head) h = gen.uniform(0, targets - 1);
+    for (int32_t& w : weight) w = gen.value(kind);
+    // Targets unreached, anywhere, or close to an offer (ties included).
+    for (int32_t& t : target) {
+      const int64_t near = int64_t{base} + gen.value(kind) + gen.uniform(-2, 2);
+      t = gen.chance(0.2)   ? gen.uniform(-3, -1)
+          : gen.chance(0.5) ? gen.value(kind)
+                            : static_cast<int32_t>(std::clamp<int64_t>(near, 0, INT32_MAX));
+    }
+    uint64_t want = 0;
+    for (int32_t k = 0; k < count; ++k) {
+      const int64_t offer = int64_t{base} + weight[k];
+      const int32_t t = target[head[k]];
+      const bool marked = weight[k] < 0 || (offer <= INT32_MAX && (offer < t || t < 0));
+      want |= uint64_t{marked} << k;
+    }
+    for (int32_t v = 0; v < versions.count; ++v) {
+      EXPECT_EQ(versions.version[v](head.data(), weight.data(), count, base, target.data()), want)
+          << "version " << v << ", round " << round << ", " << count << " arcs";
+    }
+  }
+}
+
+// ShortestPaths and SpanningTree with each version of the quick arc test and
+// of the selection, on graphs with many arcs per node (blocks of 64 and
+// their tails), ties, zero and negative weights, sums around INT32_MAX,
+// parallel, opposite and loop arcs and host flags: every output as the
+// reference's.
+TEST(LabelSetting, EveryVersionGivesTheReferenceLabels) {
+  RandomGraphs gen{std::mt19937_64(TestSeed() + 3)};
+  const orvane::CandidateArcsVersions versions = orvane::AvailableCandidateArcs();
+  for (int round = 0; round < 200 && !testing::Test::HasFailure(); ++round) {
+    const int32_t n = gen.uniform(1, 300);
+    const ForwardStar g = gen.chance(0.5) ? gen.directed(n) : gen.undirected(n);
+    const int32_t s = gen.uniform(0, n - 1);
+    const std::vector<uint8_t> flags = gen.hostFlags(n);
+    const std::string where = "round " + std::to_string(round) + ", n " + std::to_string(n);
+    for (const bool prim : {false, true}) {
+      const Labels want = ReferenceLabels(prim, g, s, flags);
+      for (int32_t k = 0; k < 2 * versions.count; ++k) {
+        const int32_t v = k / 2;
+        const bool wide = k % 2 == 1;
+        if (wide && !orvane::NearestSelection::WideAvailable()) continue;
+        Labels got;
+        got.result = 1;
+        got.permanent = flags;
+        got.label.assign(n, 12345);
+        got.pred.assign(n, 12345);
+        (prim ? orvane::SpanningTree : orvane::ShortestPaths)(
+            n, s, g.value.data(), g.head.data(), g.first.data(), got.count, got.permanent.data(),
+            got.label.data(), got.pred.data(), versions.version[v], wide);
+        ExpectSameLabels(got, want,
+                         where + (prim ? ", Prim" : ", Dijkstra") + ", filter version " +
+                             std::to_string(v) + (wide ? ", wide selection" : ""));
+      }
+    }
+  }
+}
+
+// The flow search takes steps a word of 64 nodes at a time: node counts
+// around every word boundary, sparse to complete, against the reference.
+TEST(RandomGraphs, FlowsAtWordBoundariesMatchTheReference) {
+  RandomGraphs gen{std::mt19937_64(TestSeed() + 4)};
+  for (const int32_t n : {2, 63, 64, 65, 127, 128, 129, 191, 192, 193, 255, 256, 257, 299, 300}) {
+    for (int round = 0; round < 3 && !testing::Test::HasFailure(); ++round) {
+      const int percent = round == 0 ? 5 : round == 1 ? 40 : 100;
+      std::vector<Arc> arcs;
+      for (int32_t i = 0; i < n; ++i)
+        for (int32_t v = 0; v < n; ++v)
+          if (gen.uniform(0, 99) < percent) arcs.push_back({i, v, gen.uniform(0, 50)});
+      const ForwardStar g = MakeGraph(n, arcs);
+      // The source and sink near the ends of words, or anywhere.
+      const int32_t s = gen.chance(0.5) ? gen.uniform(0, n - 1) : std::min(n - 1, 63);
+      int32_t t = gen.chance(0.5) ? n - 1 : gen.uniform(0, n - 1);
+      if (t == s) t = (s + 1) % n;
+      const graphtest::Flows got = graphtest::RunFlow(g, s, t), want = ReferenceFlow(g, s, t);
+      const std::string where = "n " + std::to_string(n) + ", " + std::to_string(percent) + "%";
+      EXPECT_EQ(got.value, want.value) << where;
+      EXPECT_EQ(got.flow, want.flow) << where;
+    }
   }
 }
 
