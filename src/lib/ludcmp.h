@@ -28,7 +28,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "lib/elimination_update.h"
+#include "lib/blocked_elimination.h"
 #include "lib/matrix.h"
 #include "lib/report_error.h"
 #include "lib/vector.h"
@@ -40,7 +40,7 @@ class LUdcmp {
   // Put in place of a pivot that is exactly zero.
   static constexpr double tinyPivot = 1.0e-40;
 
-  explicit LUdcmp(const Matrix<double>& a)
+  LUdcmp(const Matrix<double>& a, const EliminationSchedule& schedule)
       : order(a.rows()), factors(a), pivotRows(order), parity(1.0) {
     const int32_t n = order;
     Vector<double> vv(n);  // 1 / largest magnitude of each row
@@ -58,22 +58,22 @@ class LUdcmp {
       vv[i] = 1.0 / largest;
     }
 
-    // Blocked by panels of columns, with every element receiving the same
-    // updates in the same order as in the plain step-by-step elimination:
-    //   for k = 0 .. n-1: pivot search in column k, exchange of rows k and
-    //   imax, tinyPivot, then for i > k: f[i][k] /= f[k][k] and, for j > k,
-    //   f[i][j] = f[i][j] - f[i][k] * f[k][j].
-    // Within a panel only the panel's columns are eliminated; the steps are
-    // then applied to the rest of the panel's rows and to the trailing block
-    // in ascending k. Exchanging two whole rows commutes with the pending
-    // updates, as each row carries its own multipliers.
-    for (int32_t k0 = 0; k0 < n; k0 += panelWidth) {
-      const int32_t k1 = n - k0 < panelWidth ? n : k0 + panelWidth;
-      for (int32_t k = k0; k < k1; ++k) eliminateInPanel(k, k1, vv);
-      for (int32_t k = k0 + 1; k < k1; ++k) applyEliminationSteps(factors, k, k + 1, k1, n, k0, k);
-      applyEliminationSteps(factors, k1, n, k1, n, k0, k1);
-    }
+    // The plain elimination's results, to the last bit, whatever the
+    // schedule: for k = 0 .. n-1, the pivot search in column k on the scaled
+    // rows (strictly greater wins), the exchange of rows k and imax, tinyPivot
+    // for a pivot of exactly zero, then for i > k: f[i][k] /= f[k][k] and,
+    // for j > k, f[i][j] = f[i][j] - f[i][k] * f[k][j], one product at a time
+    // in ascending k. Only the order in which elements are visited, the
+    // vector width and the number of threads depend on the schedule.
+    eliminateBlocked(factors, vv, pivotRows, parity, schedule);
   }
+
+  // By the default schedule: the widest vectors the machine has and up to
+  // threadLimit() threads for large matrices (lib/blocked_elimination.h).
+  // Threads are started and joined within this constructor, so none
+  // outlives it; small matrices are factorised on the calling thread
+  // alone.
+  explicit LUdcmp(const Matrix<double>& a) : LUdcmp(a, defaultEliminationSchedule()) {}
 
   // Solves A x = b: x gets the solution. b and x may be the same Vector.
   // Both must have length() n, else the size report is raised and neither
@@ -125,47 +125,6 @@ class LUdcmp {
   double paritySign() const { return parity; }
 
  private:
-  // Columns per panel of the blocked elimination.
-  static constexpr int32_t panelWidth = 32;
-
-  // Step k of the elimination, on columns k .. panelEnd-1 only.
-  void eliminateInPanel(int32_t k, int32_t panelEnd, Vector<double>& vv) {
-    const int32_t n = order;
-    // Strictly greater: among equal scaled candidates the smallest row
-    // index wins, and a column of zeros keeps row k as its pivot row.
-    double largest = 0.0;
-    int32_t imax = k;
-    for (int32_t i = k; i < n; ++i) {
-      const double candidate = vv[i] * std::fabs(factors[i][k]);
-      if (candidate > largest) {
-        largest = candidate;
-        imax = i;
-      }
-    }
-    if (imax != k) {
-      // The whole rows trade places, multipliers left of column k included.
-      double* rowMax = factors[imax];
-      double* rowK = factors[k];
-      for (int32_t j = 0; j < n; ++j) {
-        const double t = rowMax[j];
-        rowMax[j] = rowK[j];
-        rowK[j] = t;
-      }
-      parity = -parity;
-      vv[imax] = vv[k];
-    }
-    pivotRows[k] = imax;
-
-    double* pivotRow = factors[k];
-    if (pivotRow[k] == 0.0) pivotRow[k] = tinyPivot;  // -0.0 too; a NaN stays
-    for (int32_t i = k + 1; i < n; ++i) {
-      double* row = factors[i];
-      const double multiplier = row[k] / pivotRow[k];
-      row[k] = multiplier;
-      for (int32_t j = k + 1; j < panelEnd; ++j) row[j] = row[j] - multiplier * pivotRow[j];
-    }
-  }
-
   int32_t order;
   Matrix<double> factors;
   Vector<int32_t> pivotRows;  // row exchanged with row k at step k

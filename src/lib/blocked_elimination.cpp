@@ -1,0 +1,142 @@
+#include "lib/blocked_elimination.h"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "lib/elimination_kernels.h"
+#include "util/thread_team.h"
+
+namespace orvane {
+namespace {
+
+// Columns per panel: the depth of the trailing update's register-tile passes.
+constexpr int32_t kPanelWidth = 128;
+
+// Threads share the trailing update in column blocks of about this many
+// columns (a multiple of every tile width), and at least this many each.
+constexpr int32_t kColumnChunk = 384;
+constexpr int32_t kMinColumnChunk = 96;
+
+// One scratch area per member of the team; a task borrows a free one.
+class ScratchAreas {
+ public:
+  ScratchAreas(int32_t count, int64_t doubles)
+      : size(doubles), store(static_cast<size_t>(count * doubles)), busy(new std::atomic<bool>[count]()),
+        count(count) {}
+
+  class Lease {
+   public:
+    explicit Lease(ScratchAreas& areas) : areas(areas) {
+      for (;;) {
+        for (slot = 0; slot < areas.count; ++slot) {
+          bool expected = false;
+          if (areas.busy[slot].compare_exchange_strong(expected, true)) return;
+        }
+      }
+    }
+    ~Lease() { areas.busy[slot].store(false); }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    double* data() { return areas.store.data() + slot * areas.size; }
+
+   private:
+    ScratchAreas& areas;
+    int32_t slot = 0;
+  };
+
+ private:
+  int64_t size;
+  std::vector<double> store;
+  std::unique_ptr<std::atomic<bool>[]> busy;
+  int32_t count;
+};
+
+void exchangeRowParts(double* a, int64_t ld, int32_t k0, const int32_t* pivots, int32_t steps,
+                      int32_t c0, int32_t c1) {
+  for (int32_t s = 0; s < steps; ++s) {
+    const int32_t other = pivots[s];
+    if (other == s) continue;
+    std::swap_ranges(a + (k0 + s) * ld + c0, a + (k0 + s) * ld + c1, a + (k0 + other) * ld + c0);
+  }
+}
+
+}  // namespace
+
+EliminationSchedule defaultEliminationSchedule() {
+  return EliminationSchedule{simdWidth(), threadLimit(), 256};
+}
+
+void eliminateBlocked(Matrix<double>& f, Vector<double>& scale, Vector<int32_t>& pivotRows,
+                      double& parity, const EliminationSchedule& schedule) {
+  const int32_t n = f.rows();
+  if (n <= 0) return;
+  const EliminationKernels& kernels =
+      eliminationKernels(std::min(schedule.width, widestSimdWidth()));
+  const bool parallel = schedule.threads > 1 && n >= schedule.parallelFromOrder;
+  ThreadTeam team(parallel ? schedule.threads : 1);
+  ScratchAreas scratch(team.size(), kernels.scratchDoubles(n));
+
+  double* a = f[0];
+  const int64_t ld = f.cols();  // rows lie one after the other (lib/matrix.h)
+  std::vector<double> panelStore(static_cast<size_t>(n) * std::min(n, kPanelWidth));
+  std::vector<int32_t> pivots(kPanelWidth);
+
+  for (int32_t k0 = 0; k0 < n; k0 += kPanelWidth) {
+    const int32_t width = std::min(kPanelWidth, n - k0);
+    const int32_t k1 = k0 + width;
+    const int32_t rows = n - k0;
+
+    // The panel, by columns: entry (i, j) of it at panelStore[j * rows + i].
+    double* p = panelStore.data();
+    for (int32_t i = 0; i < rows; ++i) {
+      const double* row = a + (k0 + i) * ld + k0;
+      for (int32_t j = 0; j < width; ++j) p[j * static_cast<int64_t>(rows) + i] = row[j];
+    }
+    Panel panel{p, rows, rows, width, &scale[k0], pivots.data(), 0};
+    {
+      ScratchAreas::Lease lease(scratch);
+      kernels.factorPanel(panel, lease.data());
+    }
+    for (int32_t i = 0; i < rows; ++i) {
+      double* row = a + (k0 + i) * ld + k0;
+      for (int32_t j = 0; j < width; ++j) row[j] = p[j * static_cast<int64_t>(rows) + i];
+    }
+    for (int32_t s = 0; s < width; ++s) {
+      pivotRows[k0 + s] = k0 + pivots[s];
+      if (pivots[s] != s) parity = -parity;
+    }
+
+    // Tasks: column blocks of the trailing columns (exchanges, pivot rows,
+    // block update), then the exchanges in the columns left of the panel.
+    const int32_t trailing = n - k1;
+    int32_t chunk = trailing;
+    if (team.size() > 1 && trailing > 0) {
+      const int32_t perThread = (trailing + 2 * team.size() - 1) / (2 * team.size());
+      chunk = std::max(kMinColumnChunk, std::min(kColumnChunk, perThread));
+    } else {
+      chunk = std::min(trailing, kColumnChunk);
+    }
+    const int32_t trailingTasks = trailing > 0 ? (trailing + chunk - 1) / chunk : 0;
+    const int32_t leftTasks = k0 > 0 ? 1 : 0;
+    const int32_t* steps = pivots.data();
+    team.forEach(trailingTasks + leftTasks, [&](int32_t t) {
+      if (t >= trailingTasks) {
+        exchangeRowParts(a, ld, k0, steps, width, 0, k0);
+        return;
+      }
+      const int32_t c0 = k1 + t * chunk;
+      const int32_t c1 = std::min(n, c0 + chunk);
+      ScratchAreas::Lease lease(scratch);
+      exchangeRowParts(a, ld, k0, steps, width, c0, c1);
+      kernels.solvePivotRows(a + k0 * ld + c0, ld, a + k0 * ld + k0, ld, width, c1 - c0,
+                             lease.data());
+      kernels.update(BlockUpdate{a + k1 * ld + c0, ld, a + k1 * ld + k0, ld, 1, a + k0 * ld + c0,
+                                 ld, n - k1, c1 - c0, width},
+                     lease.data());
+    });
+  }
+}
+
+}  // namespace orvane
