@@ -1,0 +1,108 @@
+// LUdcmp by every schedule the machine can run (each vector width up to the
+// widest it has, one thread and several) against the plain reference, bit
+// for bit, at orders around every block and tile size of the elimination:
+// the leaf width 16, the register tiles (6, 8, 12, 24 columns), the packed
+// row block 96, the panel width 128, the threads' column blocks (96 to 384)
+// and the packed column block 512.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "lib/ludcmp.h"
+#include "lu_reference.h"
+#include "util/simd_width.h"
+
+using lutest::Bits;
+using orvane::EliminationSchedule;
+using orvane::LUdcmp;
+using orvane::Matrix;
+using orvane::SimdWidth;
+
+namespace {
+
+std::vector<SimdWidth> WidthsOfThisMachine() {
+  std::vector<SimdWidth> widths;
+  for (SimdWidth w : {SimdWidth::sse2, SimdWidth::avx2, SimdWidth::avx512}) {
+    if (w <= orvane::widestSimdWidth()) widths.push_back(w);
+  }
+  return widths;
+}
+
+// True when pivots, parity and factors agree with the reference to the bit;
+// else reports the first difference.
+bool SameAsReference(const LUdcmp& alu, const lutest::ReferenceLU& ref) {
+  const int n = ref.n;
+  if (Bits(alu.paritySign()) != Bits(ref.parity)) {
+    ADD_FAILURE() << "parity";
+    return false;
+  }
+  for (int k = 0; k < n; ++k) {
+    if (alu.pivotRow(k) != ref.pivot[k]) {
+      ADD_FAILURE() << "pivot row of step " << k;
+      return false;
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      if (Bits(alu.factorMatrix()[i][j]) != Bits(ref.lu[i * n + j])) {
+        ADD_FAILURE() << "factor " << i << "," << j << ": " << alu.factorMatrix()[i][j] << " vs "
+                      << ref.lu[i * n + j];
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST(LUdcmpSchedules, EveryWidthAndThreadCountMatchesThePlainReference) {
+  const uint64_t seed = lutest::TestSeed(20261215);
+  std::printf("LUdcmp schedules: seed %llu (set ORVANE_TEST_SEED to replay); widths up to %s\n",
+              static_cast<unsigned long long>(seed),
+              orvane::simdWidthName(orvane::widestSimdWidth()));
+  std::mt19937_64 rng(seed);
+  struct Case {
+    int n;
+    std::vector<int32_t> threads;
+  };
+  const std::vector<int32_t> few = {1, 2, 3};
+  const std::vector<Case> cases = {
+      {1, few},   {2, few},   {3, few},   {5, few},   {7, few},   {8, few},   {9, few},
+      {15, few},  {16, few},  {17, few},  {23, few},  {24, few},  {25, few},  {31, few},
+      {33, few},  {47, few},  {49, few},  {64, few},  {65, few},  {95, few},  {97, few},
+      {127, few}, {128, few}, {129, few}, {145, few}, {230, {1, 3}}, {257, {1, 4}},
+      {385, {1, 2, 5}}, {530, {1, 4}}, {650, {3}}};
+  int compared = 0;
+  for (const Case& c : cases) {
+    const int n = c.n;
+    // Systems of every kind the generator makes (dense, small integers with
+    // ties, powers of two with signed zeros, exactly singular ones meeting
+    // zero pivots, the odd infinity or NaN): three per small order.
+    for (int draw = 0; draw < (n <= 150 ? 3 : 1); ++draw) {
+      const lutest::RandomSystem sys = lutest::MakeRandomSystem(n, rng);
+      const lutest::ReferenceLU ref = lutest::ReferenceFactor(n, sys.a);
+      if (ref.singular) continue;  // reported before any elimination
+      Matrix<double> a(n, n);
+      for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) a[i][j] = sys.a[i * n + j];
+      }
+      for (SimdWidth width : WidthsOfThisMachine()) {
+        for (int32_t threads : c.threads) {
+          SCOPED_TRACE("seed " + std::to_string(seed) + " n " + std::to_string(n) + " kind " +
+                       std::to_string(sys.kind) + " width " + orvane::simdWidthName(width) +
+                       " threads " + std::to_string(threads));
+          // From order 0 on, so that even small orders share out their work.
+          const LUdcmp alu(a, EliminationSchedule{width, threads, 0});
+          ASSERT_TRUE(SameAsReference(alu, ref));
+          ++compared;
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 100);
+}
