@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lib/elimination_kernels.h"
+#include "util/large_block.h"
 #include "util/thread_team.h"
 
 namespace orvane {
@@ -23,7 +24,9 @@ constexpr int32_t kMinColumnChunk = 96;
 class ScratchAreas {
  public:
   ScratchAreas(int32_t count, int64_t doubles)
-      : size(doubles), store(static_cast<size_t>(count * doubles)), busy(new std::atomic<bool>[count]()),
+      : size(doubles),
+        store(static_cast<size_t>(count * doubles)),
+        busy(new std::atomic<bool>[count]()),
         count(count) {}
 
   class Lease {
@@ -48,7 +51,7 @@ class ScratchAreas {
 
  private:
   int64_t size;
-  std::vector<double> store;
+  LargeArray<double> store;
   std::unique_ptr<std::atomic<bool>[]> busy;
   int32_t count;
 };
@@ -80,7 +83,7 @@ void eliminateBlocked(Matrix<double>& f, Vector<double>& scale, Vector<int32_t>&
 
   double* a = f[0];
   const int64_t ld = f.cols();  // rows lie one after the other (lib/matrix.h)
-  std::vector<double> panelStore(static_cast<size_t>(n) * std::min(n, kPanelWidth));
+  LargeArray<double> panelStore(static_cast<size_t>(n) * std::min(n, kPanelWidth));
   std::vector<int32_t> pivots(kPanelWidth);
 
   for (int32_t k0 = 0; k0 < n; k0 += kPanelWidth) {
