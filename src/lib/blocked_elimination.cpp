@@ -13,7 +13,7 @@ namespace orvane {
 namespace {
 
 // Columns per panel: the depth of the trailing update's register-tile passes.
-constexpr int32_t kPanelWidth = 128;
+constexpr int32_t kPanelWidth = kEliminationPanelWidth;
 
 // Threads share the trailing update in column blocks of about this many
 // columns (a multiple of every tile width), and at least this many each.
@@ -69,6 +69,10 @@ void exchangeRowParts(double* a, int64_t ld, int32_t k0, const int32_t* pivots, 
 
 EliminationSchedule defaultEliminationSchedule() {
   return EliminationSchedule{simdWidth(), threadLimit(), 256};
+}
+
+double largestMagnitude(const double* values, int32_t count, SimdWidth width) {
+  return eliminationKernels(std::min(width, widestSimdWidth())).largestMagnitude(values, count);
 }
 
 void eliminateBlocked(Matrix<double>& f, Vector<double>& scale, Vector<int32_t>& pivotRows,

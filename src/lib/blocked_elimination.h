@@ -36,6 +36,10 @@ struct EliminationSchedule {
 // simdWidth(), threadLimit() and the order from which threads pay off.
 EliminationSchedule defaultEliminationSchedule();
 
+// The largest |values[j]| for j < count (0.0 when none is above zero; a NaN
+// never counts), found with vectors of the given width.
+double largestMagnitude(const double* values, int32_t count, SimdWidth width);
+
 // Eliminates f (n x n, n = f.rows()) in place. scale holds 1 / the largest
 // magnitude of each row, as the scaling pass found it, and is used up;
 // pivotRows[k] gets the row exchanged with row k at step k, and parity

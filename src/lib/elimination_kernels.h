@@ -32,9 +32,13 @@ struct BlockUpdate {
   int32_t rows, cols, steps;
 };
 
+// The widest panel factorPanel() takes.
+constexpr int32_t kEliminationPanelWidth = 128;
+
 // A column panel of the matrix being factorised, stored by columns: entry
 // (i, j) of the panel (row i counted from the panel's first row, which is
-// also its first pivot row) is p[j * ldp + i]; rows >= cols. factorPanel
+// also its first pivot row) is p[j * ldp + i]; rows >= cols and
+// cols <= kEliminationPanelWidth. factorPanel
 // eliminates the panel's columns in turn, exchanging rows within the panel
 // only, and records at pivots[k] the row exchanged with row k at step k.
 // scale holds 1 / largest magnitude of each of the panel's rows and moves
@@ -60,6 +64,9 @@ struct EliminationKernels {
   void (*solvePivotRows)(double* x, int64_t ldx, const double* l, int64_t ldl, int32_t size,
                          int32_t cols, double* scratch);
   void (*factorPanel)(Panel& panel, double* scratch);
+  // The largest |values[j]| for j < count, 0.0 when none is above zero; a
+  // NaN never counts.
+  double (*largestMagnitude)(const double* values, int32_t count);
 };
 
 // The kernels of a width; a width the machine lacks must not be asked for.

@@ -8,7 +8,7 @@ namespace orvane {
 
 const EliminationKernels& eliminationKernelsAvx2() {
   static constexpr EliminationKernels kernels = {SimdWidth::avx2, scratchDoubles, update, solvePivotRows,
-                                                 factorPanel};
+                                                 factorPanel, largestMagnitude};
   return kernels;
 }
 

@@ -8,7 +8,7 @@ namespace orvane {
 
 const EliminationKernels& eliminationKernelsAvx512() {
   static constexpr EliminationKernels kernels = {SimdWidth::avx512, scratchDoubles, update, solvePivotRows,
-                                                 factorPanel};
+                                                 factorPanel, largestMagnitude};
   return kernels;
 }
 

@@ -31,7 +31,7 @@ constexpr int32_t kTileCols = kTileVectors * kLanes;
 // A packed at a time (kept in L2) and columns of B packed at a time.
 constexpr int32_t kStepBlock = 128;
 constexpr int32_t kRowBlock = 96 / kTileRows * kTileRows;
-constexpr int32_t kColBlock = 512 / kTileCols * kTileCols;
+constexpr int32_t kColBlock = 264 / kTileCols * kTileCols;
 
 inline int32_t smaller(int32_t a, int32_t b) { return a < b ? a : b; }
 
@@ -43,8 +43,13 @@ inline int64_t packedADoubles(int32_t rows) {
 inline int64_t packedBDoubles(int32_t cols) {
   return static_cast<int64_t>(kStepBlock) * (smaller(cols, kColBlock) + kTileCols);
 }
+// factorPanel() also keeps one block of U of at most half a panel square.
+constexpr int64_t kPanelBlockDoubles =
+    static_cast<int64_t>(kEliminationPanelWidth / 2 + 8) * (kEliminationPanelWidth / 2);
+
 int64_t scratchDoubles(int32_t order) {
-  return packedADoubles(order) + packedBDoubles(order) + kTileRows * kTileCols;
+  return kPanelBlockDoubles + packedADoubles(order) + packedBDoubles(order) +
+         kTileRows * kTileCols;
 }
 
 // The panel's recursion ends in blocks this narrow, eliminated step by step;
@@ -58,6 +63,12 @@ inline Vec load(const double* p) {
 }
 
 inline void store(double* p, Vec v) { __builtin_memcpy(p, &v, sizeof v); }
+
+// |v| lane by lane: the sign bits cleared.
+inline Vec magnitudes(Vec v) {
+  const Mask allButSign = Mask{} + 0x7fffffffffffffff;
+  return reinterpret_cast<Vec>(reinterpret_cast<Mask>(v) & allButSign);
+}
 
 // ---- update(): packed operands and register tiles ----
 
@@ -186,44 +197,73 @@ inline void subtractMultiple(double* dst, const double* src, double factor, int3
   for (; i < count; ++i) dst[i] = dst[i] - src[i] * factor;
 }
 
-// ---- solvePivotRows(): rows of U right of a panel ----
+// The largest |values[j]|, strictly greater winning (a NaN never wins), 0.0
+// when there is none above zero: a maximum, whatever order the lanes take.
+double largestMagnitude(const double* values, int32_t count) {
+  double largest = 0.0;
+  int32_t j = 0;
+  if (count >= 4 * kLanes) {
+    Vec lanes[4] = {Vec{}, Vec{}, Vec{}, Vec{}};
+    for (; j + 4 * kLanes <= count; j += 4 * kLanes) {
+      for (int32_t q = 0; q < 4; ++q) {
+        const Vec v = magnitudes(load(values + j + q * kLanes));
+        lanes[q] = v > lanes[q] ? v : lanes[q];
+      }
+    }
+    for (int32_t q = 0; q < 4; ++q) {
+      for (int32_t lane = 0; lane < kLanes; ++lane) {
+        if (lanes[q][lane] > largest) largest = lanes[q][lane];
+      }
+    }
+  }
+  for (; j < count; ++j) {
+    const double magnitude = __builtin_fabs(values[j]);
+    if (magnitude > largest) largest = magnitude;
+  }
+  return largest;
+}
 
-void solvePivotRows(double* x, int64_t ldx, const double* l, int64_t ldl, int32_t size,
-                    int32_t cols, double* scratch) {
+// ---- the unit lower triangular solves ----
+
+// X(t, y) = X(t, y) - L(t, s) * X(s, y) for s = 0 .. t-1 in turn, with
+// X(t, y) = x[t * ldx + y] and L(t, s) = l[t * lT + s * lS].
+void solveUnitLower(double* x, int64_t ldx, const double* l, int64_t lT, int64_t lS,
+                    int32_t size, int32_t cols, double* scratch) {
   if (size <= kLeafWidth) {
     for (int32_t t = 1; t < size; ++t) {
-      for (int32_t s = 0; s < t; ++s) subtractMultiple(x + t * ldx, x + s * ldx, l[t * ldl + s], cols);
+      for (int32_t s = 0; s < t; ++s) {
+        subtractMultiple(x + t * ldx, x + s * ldx, l[t * lT + s * lS], cols);
+      }
     }
     return;
   }
   // The first half is solved; it then updates the second half as a block
   // (steps 0 .. half-1), before the second half's own steps.
   const int32_t half = (size / 2 + 7) / 8 * 8;
-  solvePivotRows(x, ldx, l, ldl, half, cols, scratch);
-  update(BlockUpdate{x + half * ldx, ldx, l + half * ldl, ldl, 1, x, ldx, size - half, cols, half},
+  solveUnitLower(x, ldx, l, lT, lS, half, cols, scratch);
+  update(BlockUpdate{x + half * ldx, ldx, l + half * lT, lT, lS, x, ldx, size - half, cols, half},
          scratch);
-  solvePivotRows(x + half * ldx, ldx, l + half * ldl + half, ldl, size - half, cols, scratch);
+  solveUnitLower(x + half * ldx, ldx, l + half * (lT + lS), lT, lS, size - half, cols, scratch);
 }
 
-// ---- factorPanel(): recursive elimination of a column panel ----
+void solvePivotRows(double* x, int64_t ldx, const double* l, int64_t ldl, int32_t size,
+                    int32_t cols, double* scratch) {
+  solveUnitLower(x, ldx, l, ldl, 1, size, cols, scratch);
+}
 
-// The same triangular solve with the roles of the indices stored the other
-// way: X(t, j) = x[j * ldx + t] for j < count, L(t, s) = l[s * ldl + t].
+// The block of U right of the left half of a panel, stored by columns
+// (X(t, j) = x[j * ldx + t], L(t, s) = l[s * ldl + t]): solved on a copy
+// stored by rows, so that the vectors run along its rows.
 void solvePanelColumns(double* x, int64_t ldx, int32_t count, const double* l, int64_t ldl,
                        int32_t size, double* scratch) {
-  if (size <= kLeafWidth) {
-    for (int32_t j = 0; j < count; ++j) {
-      double* column = x + j * ldx;
-      for (int32_t s = 0; s + 1 < size; ++s) {
-        subtractMultiple(column + s + 1, l + s * ldl + s + 1, column[s], size - s - 1);
-      }
-    }
-    return;
+  double* rows = scratch;
+  for (int32_t j = 0; j < count; ++j) {
+    for (int32_t t = 0; t < size; ++t) rows[t * count + j] = x[j * ldx + t];
   }
-  const int32_t half = (size / 2 + 7) / 8 * 8;
-  solvePanelColumns(x, ldx, count, l, ldl, half, scratch);
-  update(BlockUpdate{x + half, ldx, x, ldx, 1, l + half, ldl, count, size - half, half}, scratch);
-  solvePanelColumns(x + half, ldx, count, l + half * ldl + half, ldl, size - half, scratch);
+  solveUnitLower(rows, count, l, 1, ldl, size, count, scratch + kPanelBlockDoubles);
+  for (int32_t j = 0; j < count; ++j) {
+    for (int32_t t = 0; t < size; ++t) x[j * ldx + t] = rows[t * count + j];
+  }
 }
 
 // Row exchanges of steps first .. last-1 applied to columns [c0, c1).
@@ -242,11 +282,32 @@ void exchangeRows(Panel& panel, int32_t first, int32_t last, int32_t c0, int32_t
 
 // The pivot row of step k: the largest scale[i] * |e(i, k)| for i >= k,
 // strictly greater, so the first of equals wins, no NaN is ever taken, and
-// a column without any candidate above zero keeps row k.
+// a column without any candidate above zero keeps row k. Each lane keeps the
+// first of its own largest; the lanes are then merged by value, then by
+// index, which is the scalar scan's choice.
 int32_t findPivot(const double* column, const double* scale, int32_t k, int32_t rows) {
   double largest = 0.0;
   int32_t imax = k;
-  for (int32_t i = k; i < rows; ++i) {
+  int32_t i = k;
+  if (rows - k >= 2 * kLanes) {
+    Vec best = Vec{};
+    Mask index = Mask{} + k, where = Mask{};
+    for (int32_t lane = 0; lane < kLanes; ++lane) where[lane] = k + lane;
+    for (; i + kLanes <= rows; i += kLanes) {
+      const Vec candidate = load(scale + i) * magnitudes(load(column + i));
+      const Mask better = candidate > best;
+      best = better ? candidate : best;
+      index = better ? where : index;
+      where += kLanes;
+    }
+    for (int32_t lane = 0; lane < kLanes; ++lane) {
+      if (best[lane] > largest || (best[lane] == largest && largest > 0.0 && index[lane] < imax)) {
+        largest = best[lane];
+        imax = static_cast<int32_t>(index[lane]);
+      }
+    }
+  }
+  for (; i < rows; ++i) {
     const double candidate = scale[i] * __builtin_fabs(column[i]);
     if (candidate > largest) {
       largest = candidate;

@@ -8,7 +8,7 @@ namespace orvane {
 
 const EliminationKernels& eliminationKernelsSse2() {
   static constexpr EliminationKernels kernels = {SimdWidth::sse2, scratchDoubles, update, solvePivotRows,
-                                                 factorPanel};
+                                                 factorPanel, largestMagnitude};
   return kernels;
 }
 

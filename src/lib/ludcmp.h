@@ -48,12 +48,12 @@ class LUdcmp {
     // Scaling pass. A row without any magnitude above zero (only zeros and
     // NaNs) stops the decomposition here, before anything is eliminated.
     for (int32_t i = 0; i < n; ++i) {
-      const double* row = factors[i];
-      double largest = 0.0;
-      for (int32_t j = 0; j < n; ++j) {
-        const double magnitude = std::fabs(row[j]);
-        if (magnitude > largest) largest = magnitude;  // strict: a NaN never wins
-      }
+      // The largest magnitude in row i, strictly greater winning so that a
+      // NaN never wins (a row of only zeros and NaNs gives 0.0). Being a
+      // maximum, it is the same in whatever order the row is scanned, so
+      // the scan runs with vectors of the schedule's width; the bits do
+      // not depend on it.
+      const double largest = largestMagnitude(factors[i], n, schedule.width);
       if (largest == 0.0) reportError("Singular matrix in LUdcmp", __FILE__, __LINE__);
       vv[i] = 1.0 / largest;
     }

@@ -9,7 +9,7 @@
 namespace orvane {
 namespace {
 
-constexpr std::size_t kLargeFrom = std::size_t(256) << 10;
+constexpr std::size_t kLargeFrom = std::size_t(4) << 20;
 constexpr std::size_t kLargePage = std::size_t(2) << 20;
 
 bool isLarge(std::size_t bytes) { return bytes >= kLargeFrom; }

@@ -1,11 +1,13 @@
 // Storage for large arrays of plain values, on large pages where the system
 // offers them.
 //
-// A block of 256 KiB or more is taken in whole 2 MiB units aligned to 2 MiB
+// A block of 4 MiB or more is taken in whole 2 MiB units aligned to 2 MiB
 // and, on Linux, marked for transparent huge pages: a fresh 32 MiB matrix is
 // then brought in by 16 page faults instead of 8192, which on a virtual
-// machine can take longer than eliminating it. Elsewhere, or for smaller
-// blocks, it is ordinary operator new storage. The contents start undefined.
+// machine can take longer than eliminating it. (Smaller blocks gain nothing:
+// the allocator mostly reuses its own memory for them, and a huge page costs
+// more to set up than that.) Elsewhere, or for smaller blocks, it is ordinary
+// operator new storage. The contents start undefined.
 #ifndef ORVANE_UTIL_LARGE_BLOCK_H
 #define ORVANE_UTIL_LARGE_BLOCK_H
 
