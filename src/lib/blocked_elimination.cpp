@@ -13,7 +13,9 @@ namespace orvane {
 namespace {
 
 // Columns per panel: the depth of the trailing update's register-tile passes.
+// Below kWidePanelsFrom, where the panels are most of the work, half as many.
 constexpr int32_t kPanelWidth = kEliminationPanelWidth;
+constexpr int32_t kWidePanelsFrom = 512;
 
 // Threads share the trailing update in column blocks of about this many
 // columns (a multiple of every tile width), and at least this many each.
@@ -84,65 +86,88 @@ void eliminateBlocked(Matrix<double>& f, Vector<double>& scale, Vector<int32_t>&
   const bool parallel = schedule.threads > 1 && n >= schedule.parallelFromOrder;
   ThreadTeam team(parallel ? schedule.threads : 1);
   ScratchAreas scratch(team.size(), kernels.scratchDoubles(n));
+  // Narrower panels for small matrices, where the panel is most of the work.
+  const int32_t panelWidth = n < kWidePanelsFrom ? kPanelWidth / 2 : kPanelWidth;
 
   double* a = f[0];
   const int64_t ld = f.cols();  // rows lie one after the other (lib/matrix.h)
-  LargeArray<double> panelStore(static_cast<size_t>(n) * std::min(n, kPanelWidth));
-  std::vector<int32_t> pivots(kPanelWidth);
+  LargeArray<double> panelStore(static_cast<size_t>(n) * std::min(n, panelWidth));
+  // The exchanges of the panel being applied and of the next one.
+  std::vector<int32_t> pivots(kPanelWidth), nextPivots(kPanelWidth);
 
-  for (int32_t k0 = 0; k0 < n; k0 += kPanelWidth) {
-    const int32_t width = std::min(kPanelWidth, n - k0);
-    const int32_t k1 = k0 + width;
+  // Eliminates the panel of columns [k0, k0 + width) of rows k0 and below,
+  // already updated by every earlier step, on a copy stored by columns
+  // (entry (i, j) of the panel at panelStore[j * rows + i]). Only these
+  // columns are written; the exchanges are recorded in `steps`.
+  auto factorPanelAt = [&](int32_t k0, int32_t width, int32_t* steps, double* work) {
     const int32_t rows = n - k0;
-
-    // The panel, by columns: entry (i, j) of it at panelStore[j * rows + i].
     double* p = panelStore.data();
     for (int32_t i = 0; i < rows; ++i) {
       const double* row = a + (k0 + i) * ld + k0;
       for (int32_t j = 0; j < width; ++j) p[j * static_cast<int64_t>(rows) + i] = row[j];
     }
-    Panel panel{p, rows, rows, width, &scale[k0], pivots.data(), 0};
-    {
-      ScratchAreas::Lease lease(scratch);
-      kernels.factorPanel(panel, lease.data());
-    }
+    Panel panel{p, rows, rows, width, &scale[k0], steps, 0};
+    kernels.factorPanel(panel, work);
     for (int32_t i = 0; i < rows; ++i) {
       double* row = a + (k0 + i) * ld + k0;
       for (int32_t j = 0; j < width; ++j) row[j] = p[j * static_cast<int64_t>(rows) + i];
     }
-    for (int32_t s = 0; s < width; ++s) {
+  };
+
+  // Applies the exchanges and steps of panel [k0, k1) to columns [c0, c1)
+  // right of it: the pivot rows by the triangular solve, the rows below by
+  // the block update.
+  auto updateColumns = [&](int32_t k0, int32_t k1, const int32_t* steps, int32_t c0, int32_t c1,
+                           double* work) {
+    exchangeRowParts(a, ld, k0, steps, k1 - k0, c0, c1);
+    kernels.solvePivotRows(a + k0 * ld + c0, ld, a + k0 * ld + k0, ld, k1 - k0, c1 - c0, work);
+    kernels.update(BlockUpdate{a + k1 * ld + c0, ld, a + k1 * ld + k0, ld, 1, a + k0 * ld + c0, ld,
+                               n - k1, c1 - c0, k1 - k0},
+                   work);
+  };
+
+  {
+    ScratchAreas::Lease lease(scratch);
+    factorPanelAt(0, std::min(panelWidth, n), pivots.data(), lease.data());
+  }
+  for (int32_t k0 = 0; k0 < n; k0 += panelWidth) {
+    const int32_t k1 = std::min(n, k0 + panelWidth);
+    for (int32_t s = 0; s < k1 - k0; ++s) {
       pivotRows[k0 + s] = k0 + pivots[s];
       if (pivots[s] != s) parity = -parity;
     }
 
-    // Tasks: column blocks of the trailing columns (exchanges, pivot rows,
-    // block update), then the exchanges in the columns left of the panel.
-    const int32_t trailing = n - k1;
-    int32_t chunk = trailing;
+    // Task 0 brings the next panel up to date and eliminates it (looking
+    // ahead, while the other members update the columns beyond it); then
+    // come column blocks of the rest of the trailing columns, then the
+    // exchanges in the columns left of the panel. The tasks write disjoint
+    // columns, and the next panel's exchanges reach the other columns only
+    // in the next round.
+    const int32_t k2 = std::min(n, k1 + panelWidth);
+    const int32_t lookAhead = k1 < n ? 1 : 0;
+    const int32_t trailing = n - k2;
+    int32_t chunk = std::min(trailing, kColumnChunk);
     if (team.size() > 1 && trailing > 0) {
       const int32_t perThread = (trailing + 2 * team.size() - 1) / (2 * team.size());
       chunk = std::max(kMinColumnChunk, std::min(kColumnChunk, perThread));
-    } else {
-      chunk = std::min(trailing, kColumnChunk);
     }
     const int32_t trailingTasks = trailing > 0 ? (trailing + chunk - 1) / chunk : 0;
     const int32_t leftTasks = k0 > 0 ? 1 : 0;
     const int32_t* steps = pivots.data();
-    team.forEach(trailingTasks + leftTasks, [&](int32_t t) {
-      if (t >= trailingTasks) {
-        exchangeRowParts(a, ld, k0, steps, width, 0, k0);
-        return;
+    team.forEach(lookAhead + trailingTasks + leftTasks, [&](int32_t t) {
+      if (t < lookAhead) {
+        ScratchAreas::Lease lease(scratch);
+        updateColumns(k0, k1, steps, k1, k2, lease.data());
+        factorPanelAt(k1, k2 - k1, nextPivots.data(), lease.data());
+      } else if (t < lookAhead + trailingTasks) {
+        const int32_t c0 = k2 + (t - lookAhead) * chunk;
+        ScratchAreas::Lease lease(scratch);
+        updateColumns(k0, k1, steps, c0, std::min(n, c0 + chunk), lease.data());
+      } else {
+        exchangeRowParts(a, ld, k0, steps, k1 - k0, 0, k0);
       }
-      const int32_t c0 = k1 + t * chunk;
-      const int32_t c1 = std::min(n, c0 + chunk);
-      ScratchAreas::Lease lease(scratch);
-      exchangeRowParts(a, ld, k0, steps, width, c0, c1);
-      kernels.solvePivotRows(a + k0 * ld + c0, ld, a + k0 * ld + k0, ld, width, c1 - c0,
-                             lease.data());
-      kernels.update(BlockUpdate{a + k1 * ld + c0, ld, a + k1 * ld + k0, ld, 1, a + k0 * ld + c0,
-                                 ld, n - k1, c1 - c0, width},
-                     lease.data());
     });
+    pivots.swap(nextPivots);
   }
 }
 

@@ -6,6 +6,7 @@
 // and the packed column block 512.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -105,4 +106,31 @@ TEST(LUdcmpSchedules, EveryWidthAndThreadCountMatchesThePlainReference) {
     }
   }
   EXPECT_GT(compared, 100);
+}
+
+TEST(LUdcmpSchedules, LargestMagnitudeIgnoresNaNsAtEveryWidth) {
+  // Rows of every length around the vector widths, with NaNs, infinities and
+  // signed zeros in every position: the vector scan must give the scalar
+  // scan's value (strictly greater wins, so a NaN never does).
+  std::mt19937_64 rng(lutest::TestSeed(5));
+  const double specials[] = {NAN, -NAN, INFINITY, -INFINITY, 0.0, -0.0, 1e-310, -3.5};
+  for (int count = 0; count <= 70; ++count) {
+    for (int trial = 0; trial < 20; ++trial) {
+      std::vector<double> row(count);
+      std::uniform_real_distribution<double> real(-2.0, 2.0);
+      const bool zerosAndNaNs = trial % 4 == 0;
+      for (double& v : row) {
+        const uint64_t pick = rng() % 8;
+        v = zerosAndNaNs ? specials[pick % 2 == 0 ? 0 : 5] : (pick < 2 ? specials[rng() % 8] : real(rng));
+      }
+      double expected = 0.0;
+      for (double v : row) {
+        if (std::fabs(v) > expected) expected = std::fabs(v);
+      }
+      for (SimdWidth width : WidthsOfThisMachine()) {
+        EXPECT_EQ(Bits(orvane::largestMagnitude(row.data(), count, width)), Bits(expected))
+            << "count " << count << " width " << orvane::simdWidthName(width);
+      }
+    }
+  }
 }
