@@ -8,6 +8,8 @@ packages=(cmake ninja-build g++ make)
 if [[ "${1:-}" == "--all" ]]; then
   packages+=(googletest libbenchmark-dev g++-mingw-w64-x86-64-posix wine wine64 pkg-config
              binutils libglpk-dev)
+  # The LU benchmark's peer, OpenBLAS through LAPACKE (benchmarks only).
+  packages+=(libopenblas-dev liblapacke-dev)
 fi
 
 missing=()
