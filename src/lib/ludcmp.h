@@ -85,20 +85,50 @@ class LUdcmp {
     }
     for (int32_t i = 0; i < n; ++i) x[i] = b[i];
 
-    // Forward substitution, permuting on the fly. Rows before the first
-    // non-zero intermediate value (a NaN counts as non-zero) contribute
-    // nothing and are left out of every later sum.
-    int32_t first = -1;
+    // Forward substitution: x[i] = x[i] - row[j] * x[j] for j = first .. i-1
+    // in turn, after the exchanges, which are applied first (the exchange of
+    // step i moves only values of rows i and below, which no sum has read
+    // yet). Rows before the first non-zero value (a NaN counts as non-zero)
+    // contribute nothing and are left out of every later sum.
     for (int32_t i = 0; i < n; ++i) {
       const int32_t p = pivotRows[i];
-      double s = x[p];
+      const double t = x[p];
       x[p] = x[i];
-      if (first >= 0) {
-        const double* row = factors[i];
-        for (int32_t j = first; j < i; ++j) s = s - row[j] * x[j];
-      } else if (s != 0.0) {
-        first = i;
+      x[i] = t;
+    }
+    int32_t first = 0;
+    while (first < n && x[first] == 0.0) ++first;
+    // Four rows at a time: their sums over the rows above the four run side
+    // by side, each still in ascending j; the triangle among the four follows.
+    int32_t i = first + 1;
+    for (; i + 4 <= n; i += 4) {
+      const double* r0 = factors[i];
+      const double* r1 = factors[i + 1];
+      const double* r2 = factors[i + 2];
+      const double* r3 = factors[i + 3];
+      double s0 = x[i], s1 = x[i + 1], s2 = x[i + 2], s3 = x[i + 3];
+      for (int32_t j = first; j < i; ++j) {
+        const double xj = x[j];
+        s0 = s0 - r0[j] * xj;
+        s1 = s1 - r1[j] * xj;
+        s2 = s2 - r2[j] * xj;
+        s3 = s3 - r3[j] * xj;
       }
+      s1 = s1 - r1[i] * s0;
+      s2 = s2 - r2[i] * s0;
+      s2 = s2 - r2[i + 1] * s1;
+      s3 = s3 - r3[i] * s0;
+      s3 = s3 - r3[i + 1] * s1;
+      s3 = s3 - r3[i + 2] * s2;
+      x[i] = s0;
+      x[i + 1] = s1;
+      x[i + 2] = s2;
+      x[i + 3] = s3;
+    }
+    for (; i < n; ++i) {
+      const double* row = factors[i];
+      double s = x[i];
+      for (int32_t j = first; j < i; ++j) s = s - row[j] * x[j];
       x[i] = s;
     }
 
