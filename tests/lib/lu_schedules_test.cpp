@@ -1,9 +1,9 @@
 // LUdcmp by every schedule the machine can run (each vector width up to the
 // widest it has, one thread and several) against the plain reference, bit
 // for bit, at orders around every block and tile size of the elimination:
-// the leaf width 16, the register tiles (6, 8, 12, 24 columns), the packed
-// row block 96, the panel width 128, the threads' column blocks (96 to 384)
-// and the packed column block 512.
+// the leaf width 16, the register tiles (6, 8, 24 columns), the panel widths
+// 64 and 128 (from order 512 on), the packed row block 96, the packed column
+// block 264 and the threads' column blocks (96 to 384).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -75,7 +75,7 @@ TEST(LUdcmpSchedules, EveryWidthAndThreadCountMatchesThePlainReference) {
   const std::vector<Case> cases = {
       {1, few},   {2, few},   {3, few},   {5, few},   {7, few},   {8, few},   {9, few},
       {15, few},  {16, few},  {17, few},  {23, few},  {24, few},  {25, few},  {31, few},
-      {33, few},  {47, few},  {49, few},  {64, few},  {65, few},  {95, few},  {97, few},
+      {33, few},  {47, few},  {49, few},  {63, few},  {64, few},  {65, few},  {95, few},  {97, few},
       {127, few}, {128, few}, {129, few}, {145, few}, {230, {1, 3}}, {257, {1, 4}},
       {385, {1, 2, 5}}, {530, {1, 4}}, {650, {3}}};
   int compared = 0;
