@@ -81,10 +81,9 @@ void BM_OpenBLAS(benchmark::State& state) {
   for (auto _ : state) {
     std::memcpy(work.data(), s.a.data(), s.a.size() * sizeof(double));
     std::memcpy(x.data(), s.b.data(), n * sizeof(double));
+    benchmark::DoNotOptimize(LAPACKE_dgetrf(LAPACK_COL_MAJOR, n, n, work.data(), n, pivots.data()));
     benchmark::DoNotOptimize(
-        LAPACKE_dgetrf(LAPACK_COL_MAJOR, n, n, work.data(), n, pivots.data()));
-    benchmark::DoNotOptimize(LAPACKE_dgetrs(LAPACK_COL_MAJOR, 'T', n, 1, work.data(), n,
-                                            pivots.data(), x.data(), n));
+        LAPACKE_dgetrs(LAPACK_COL_MAJOR, 'T', n, 1, work.data(), n, pivots.data(), x.data(), n));
     benchmark::ClobberMemory();
   }
   SetRate(state, n);
@@ -111,7 +110,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (run.run_type == Run::RT_Aggregate && !median) continue;
       // args is "order/threads".
       const std::string& args = run.run_name.args;
-      const Key key{std::atoi(args.c_str()), ThreadCount(std::atoi(args.c_str() + args.find('/') + 1))};
+      const Key key{std::atoi(args.c_str()),
+                    ThreadCount(std::atoi(args.c_str() + args.find('/') + 1))};
       Times& times = run.run_name.function_name == "BM_LESolve" ? ours : peer;
       (median ? times.median : times.single)[key] = run.GetAdjustedRealTime();
     }
@@ -120,7 +120,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\nLESolve time / OpenBLAS dgetrf+dgetrs time (below 1: LESolve faster)\n");
-    std::printf("%8s %8s %14s %14s %8s\n", "order", "threads", "LESolve us", "OpenBLAS us", "ratio");
+    std::printf("%8s %8s %14s %14s %8s\n", "order", "threads", "LESolve us", "OpenBLAS us",
+                "ratio");
     for (const auto& entry : ours.single) {
       const Key& key = entry.first;
       if (peer.single.count(key) == 0) continue;

@@ -28,9 +28,9 @@ namespace orvane {
 
 // How the elimination is carried out; every schedule gives the same bits.
 struct EliminationSchedule {
-  SimdWidth width;             // narrowed to what the machine has
-  int32_t threads;             // the calling thread included
-  int32_t parallelFromOrder;   // smaller matrices stay on the calling thread
+  SimdWidth width;            // narrowed to what the machine has
+  int32_t threads;            // the calling thread included
+  int32_t parallelFromOrder;  // smaller matrices stay on the calling thread
 };
 
 // simdWidth(), threadLimit() and the order from which threads pay off.

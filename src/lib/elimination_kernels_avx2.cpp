@@ -7,8 +7,8 @@
 namespace orvane {
 
 const EliminationKernels& eliminationKernelsAvx2() {
-  static constexpr EliminationKernels kernels = {SimdWidth::avx2, scratchDoubles, update, solvePivotRows,
-                                                 factorPanel, largestMagnitude};
+  static constexpr EliminationKernels kernels = {SimdWidth::avx2, scratchDoubles, update,
+                                                 solvePivotRows,  factorPanel,    largestMagnitude};
   return kernels;
 }
 

@@ -7,8 +7,8 @@
 namespace orvane {
 
 const EliminationKernels& eliminationKernelsAvx512() {
-  static constexpr EliminationKernels kernels = {SimdWidth::avx512, scratchDoubles, update, solvePivotRows,
-                                                 factorPanel, largestMagnitude};
+  static constexpr EliminationKernels kernels = {
+      SimdWidth::avx512, scratchDoubles, update, solvePivotRows, factorPanel, largestMagnitude};
   return kernels;
 }
 

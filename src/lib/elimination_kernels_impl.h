@@ -48,8 +48,7 @@ constexpr int64_t kPanelBlockDoubles =
     static_cast<int64_t>(kEliminationPanelWidth / 2 + 8) * (kEliminationPanelWidth / 2);
 
 int64_t scratchDoubles(int32_t order) {
-  return kPanelBlockDoubles + packedADoubles(order) + packedBDoubles(order) +
-         kTileRows * kTileCols;
+  return kPanelBlockDoubles + packedADoubles(order) + packedBDoubles(order) + kTileRows * kTileCols;
 }
 
 // The panel's recursion ends in blocks this narrow, eliminated step by step;
@@ -75,8 +74,7 @@ inline Vec magnitudes(Vec v) {
 // A(x0 .. x0+rows, k0 .. k0+steps) into slivers of kTileRows rows: sliver s
 // holds, for each step k, its rows' multipliers side by side. Missing rows
 // of the last sliver are zero (their results are thrown away).
-void packA(const BlockUpdate& u, int32_t x0, int32_t rows, int32_t k0, int32_t steps,
-           double* out) {
+void packA(const BlockUpdate& u, int32_t x0, int32_t rows, int32_t k0, int32_t steps, double* out) {
   for (int32_t s = 0; s < rows; s += kTileRows) {
     const int32_t count = smaller(kTileRows, rows - s);
     for (int32_t q = 0; q < kTileRows; ++q) {
@@ -93,8 +91,7 @@ void packA(const BlockUpdate& u, int32_t x0, int32_t rows, int32_t k0, int32_t s
 }
 
 // B(k0 .. k0+steps, y0 .. y0+cols) into slivers of kTileCols columns.
-void packB(const BlockUpdate& u, int32_t k0, int32_t steps, int32_t y0, int32_t cols,
-           double* out) {
+void packB(const BlockUpdate& u, int32_t k0, int32_t steps, int32_t y0, int32_t cols, double* out) {
   for (int32_t s = 0; s < cols; s += kTileCols) {
     const int32_t count = smaller(kTileCols, cols - s);
     for (int32_t k = 0; k < steps; ++k) {
@@ -227,8 +224,8 @@ double largestMagnitude(const double* values, int32_t count) {
 
 // X(t, y) = X(t, y) - L(t, s) * X(s, y) for s = 0 .. t-1 in turn, with
 // X(t, y) = x[t * ldx + y] and L(t, s) = l[t * lT + s * lS].
-void solveUnitLower(double* x, int64_t ldx, const double* l, int64_t lT, int64_t lS,
-                    int32_t size, int32_t cols, double* scratch) {
+void solveUnitLower(double* x, int64_t ldx, const double* l, int64_t lT, int64_t lS, int32_t size,
+                    int32_t cols, double* scratch) {
   if (size <= kLeafWidth) {
     for (int32_t t = 1; t < size; ++t) {
       for (int32_t s = 0; s < t; ++s) {

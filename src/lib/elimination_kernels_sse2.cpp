@@ -7,8 +7,8 @@
 namespace orvane {
 
 const EliminationKernels& eliminationKernelsSse2() {
-  static constexpr EliminationKernels kernels = {SimdWidth::sse2, scratchDoubles, update, solvePivotRows,
-                                                 factorPanel, largestMagnitude};
+  static constexpr EliminationKernels kernels = {SimdWidth::sse2, scratchDoubles, update,
+                                                 solvePivotRows,  factorPanel,    largestMagnitude};
   return kernels;
 }
 

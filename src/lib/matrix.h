@@ -92,8 +92,8 @@ class Matrix {
       delete[] block;
       return;
     }
-    freeLargeBlock(block, static_cast<std::size_t>(static_cast<int64_t>(rowCount) * colCount) *
-                              sizeof(T));
+    freeLargeBlock(block,
+                   static_cast<std::size_t>(static_cast<int64_t>(rowCount) * colCount) * sizeof(T));
   }
 
   int32_t rowCount;

@@ -27,7 +27,8 @@ template <class T>
 class LargeArray {
  public:
   explicit LargeArray(std::size_t n)
-      : bytes(n * sizeof(T)), values(n > 0 ? static_cast<T*>(allocateLargeBlock(bytes)) : nullptr) {}
+      : bytes(n * sizeof(T)),
+        values(n > 0 ? static_cast<T*>(allocateLargeBlock(bytes)) : nullptr) {}
   ~LargeArray() {
     if (values != nullptr) freeLargeBlock(values, bytes);
   }

@@ -73,11 +73,12 @@ TEST(LUdcmpSchedules, EveryWidthAndThreadCountMatchesThePlainReference) {
   };
   const std::vector<int32_t> few = {1, 2, 3};
   const std::vector<Case> cases = {
-      {1, few},   {2, few},   {3, few},   {5, few},   {7, few},   {8, few},   {9, few},
-      {15, few},  {16, few},  {17, few},  {23, few},  {24, few},  {25, few},  {31, few},
-      {33, few},  {47, few},  {49, few},  {63, few},  {64, few},  {65, few},  {95, few},  {97, few},
-      {127, few}, {128, few}, {129, few}, {145, few}, {230, {1, 3}}, {257, {1, 4}},
-      {385, {1, 2, 5}}, {530, {1, 4}}, {650, {3}}};
+      {1, few},   {2, few},   {3, few},      {5, few},      {7, few},         {8, few},
+      {9, few},   {15, few},  {16, few},     {17, few},     {23, few},        {24, few},
+      {25, few},  {31, few},  {33, few},     {47, few},     {49, few},        {63, few},
+      {64, few},  {65, few},  {95, few},     {97, few},     {127, few},       {128, few},
+      {129, few}, {145, few}, {230, {1, 3}}, {257, {1, 4}}, {385, {1, 2, 5}}, {530, {1, 4}},
+      {650, {3}}};
   int compared = 0;
   for (const Case& c : cases) {
     const int n = c.n;
@@ -121,7 +122,8 @@ TEST(LUdcmpSchedules, LargestMagnitudeIgnoresNaNsAtEveryWidth) {
       const bool zerosAndNaNs = trial % 4 == 0;
       for (double& v : row) {
         const uint64_t pick = rng() % 8;
-        v = zerosAndNaNs ? specials[pick % 2 == 0 ? 0 : 5] : (pick < 2 ? specials[rng() % 8] : real(rng));
+        v = zerosAndNaNs ? specials[pick % 2 == 0 ? 0 : 5]
+                         : (pick < 2 ? specials[rng() % 8] : real(rng));
       }
       double expected = 0.0;
       for (double v : row) {
