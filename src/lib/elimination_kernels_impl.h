@@ -31,7 +31,7 @@ constexpr int32_t kTileCols = kTileVectors * kLanes;
 // A packed at a time (kept in L2) and columns of B packed at a time.
 constexpr int32_t kStepBlock = 128;
 constexpr int32_t kRowBlock = 96 / kTileRows * kTileRows;
-constexpr int32_t kColBlock = 264 / kTileCols * kTileCols;
+constexpr int32_t kColBlock = 384 / kTileCols * kTileCols;
 
 inline int32_t smaller(int32_t a, int32_t b) { return a < b ? a : b; }
 

@@ -3,7 +3,7 @@
 // for bit, at orders around every block and tile size of the elimination:
 // the leaf width 16, the register tiles (6, 8, 24 columns), the panel widths
 // 64 and 128 (from order 512 on), the packed row block 96, the packed column
-// block 264 and the threads' column blocks (96 to 384).
+// block 384 and the threads' column blocks (96 to 384).
 #include <gtest/gtest.h>
 
 #include <cmath>
