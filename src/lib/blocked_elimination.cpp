@@ -17,6 +17,10 @@ namespace {
 constexpr int32_t kPanelWidth = kEliminationPanelWidth;
 constexpr int32_t kWidePanelsFrom = 512;
 
+// Smaller matrices are eliminated on the calling thread alone: below this
+// order a round of the trailing update is too short to share.
+constexpr int32_t kParallelFromOrder = 400;
+
 // Threads share the trailing update in column blocks of about this many
 // columns (a multiple of every tile width), and at least this many each.
 constexpr int32_t kColumnChunk = 384;
@@ -70,7 +74,7 @@ void exchangeRowParts(double* a, int64_t ld, int32_t k0, const int32_t* pivots, 
 }  // namespace
 
 EliminationSchedule defaultEliminationSchedule() {
-  return EliminationSchedule{simdWidth(), threadLimit(), 256};
+  return EliminationSchedule{simdWidth(), threadLimit(), kParallelFromOrder};
 }
 
 double largestMagnitude(const double* values, int32_t count, SimdWidth width) {
