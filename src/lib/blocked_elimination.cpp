@@ -25,6 +25,8 @@ constexpr int32_t kParallelFromOrder = 400;
 // columns (a multiple of every tile width), and at least this many each.
 constexpr int32_t kColumnChunk = 384;
 constexpr int32_t kMinColumnChunk = 96;
+// The exchanges left of a panel, in blocks of this many columns.
+constexpr int32_t kLeftChunk = 512;
 
 // One scratch area per member of the team; a task borrows a free one.
 class ScratchAreas {
@@ -143,8 +145,8 @@ void eliminateBlocked(Matrix<double>& f, Vector<double>& scale, Vector<int32_t>&
 
     // Task 0 brings the next panel up to date and eliminates it (looking
     // ahead, while the other members update the columns beyond it); then
-    // come column blocks of the rest of the trailing columns, then the
-    // exchanges in the columns left of the panel. The tasks write disjoint
+    // come column blocks of the rest of the trailing columns, then blocks of
+    // the exchanges in the columns left of the panel. The tasks write disjoint
     // columns, and the next panel's exchanges reach the other columns only
     // in the next round.
     const int32_t k2 = std::min(n, k1 + panelWidth);
@@ -156,7 +158,7 @@ void eliminateBlocked(Matrix<double>& f, Vector<double>& scale, Vector<int32_t>&
       chunk = std::max(kMinColumnChunk, std::min(kColumnChunk, perThread));
     }
     const int32_t trailingTasks = trailing > 0 ? (trailing + chunk - 1) / chunk : 0;
-    const int32_t leftTasks = k0 > 0 ? 1 : 0;
+    const int32_t leftTasks = (k0 + kLeftChunk - 1) / kLeftChunk;
     const int32_t* steps = pivots.data();
     team.forEach(lookAhead + trailingTasks + leftTasks, [&](int32_t t) {
       if (t < lookAhead) {
@@ -168,7 +170,8 @@ void eliminateBlocked(Matrix<double>& f, Vector<double>& scale, Vector<int32_t>&
         ScratchAreas::Lease lease(scratch);
         updateColumns(k0, k1, steps, c0, std::min(n, c0 + chunk), lease.data());
       } else {
-        exchangeRowParts(a, ld, k0, steps, k1 - k0, 0, k0);
+        const int32_t c0 = (t - lookAhead - trailingTasks) * kLeftChunk;
+        exchangeRowParts(a, ld, k0, steps, k1 - k0, c0, std::min(k0, c0 + kLeftChunk));
       }
     });
     pivots.swap(nextPivots);
