@@ -73,6 +73,26 @@ void exchangeRowParts(double* a, int64_t ld, int32_t k0, const int32_t* pivots, 
   }
 }
 
+// Copies rows x width entries between the matrix (by rows, m[i * ld + j])
+// and the panel buffer (by columns, p[j * rows + i]), in blocks of eight
+// rows so that both sides are read and written a cache line at a time.
+void transposePanel(double* m, int64_t ld, double* p, int32_t rows, int32_t width, bool intoPanel) {
+  constexpr int32_t kBlock = 8;
+  for (int32_t i0 = 0; i0 < rows; i0 += kBlock) {
+    const int32_t i1 = std::min(rows, i0 + kBlock);
+    for (int32_t j = 0; j < width; ++j) {
+      double* column = p + j * static_cast<int64_t>(rows);
+      for (int32_t i = i0; i < i1; ++i) {
+        if (intoPanel) {
+          column[i] = m[i * ld + j];
+        } else {
+          m[i * ld + j] = column[i];
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 EliminationSchedule defaultEliminationSchedule() {
@@ -108,16 +128,10 @@ void eliminateBlocked(Matrix<double>& f, Vector<double>& scale, Vector<int32_t>&
   auto factorPanelAt = [&](int32_t k0, int32_t width, int32_t* steps, double* work) {
     const int32_t rows = n - k0;
     double* p = panelStore.data();
-    for (int32_t i = 0; i < rows; ++i) {
-      const double* row = a + (k0 + i) * ld + k0;
-      for (int32_t j = 0; j < width; ++j) p[j * static_cast<int64_t>(rows) + i] = row[j];
-    }
+    transposePanel(a + k0 * ld + k0, ld, p, rows, width, true);
     Panel panel{p, rows, rows, width, &scale[k0], steps, 0};
     kernels.factorPanel(panel, work);
-    for (int32_t i = 0; i < rows; ++i) {
-      double* row = a + (k0 + i) * ld + k0;
-      for (int32_t j = 0; j < width; ++j) row[j] = p[j * static_cast<int64_t>(rows) + i];
-    }
+    transposePanel(a + k0 * ld + k0, ld, p, rows, width, false);
   };
 
   // Applies the exchanges and steps of panel [k0, k1) to columns [c0, c1)
