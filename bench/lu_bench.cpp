@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <lapacke.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -87,6 +88,9 @@ void BM_OpenBLAS(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   SetRate(state, n);
+  // OpenBLAS's threads keep spinning for a while after each call; let them
+  // go to sleep, untimed, so that they do not slow down whatever runs next.
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
 }
 
 // Orders and threads (0 = all): 1 thread, 4 and all for the large orders.
