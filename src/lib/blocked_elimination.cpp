@@ -6,10 +6,15 @@
 #include <vector>
 
 #include "lib/elimination_kernels.h"
+#include "lib/ludcmp.h"
 #include "util/large_block.h"
 #include "util/thread_team.h"
 
 namespace orvane {
+
+static_assert(kTinyPivot == LUdcmp::tinyPivot,
+              "the kernels put LUdcmp's tinyPivot for a zero pivot");
+
 namespace {
 
 // Columns per panel: the depth of the trailing update's register-tile passes.

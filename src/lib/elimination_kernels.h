@@ -32,6 +32,9 @@ struct BlockUpdate {
   int32_t rows, cols, steps;
 };
 
+// Put in place of a pivot that is exactly zero (LUdcmp::tinyPivot).
+constexpr double kTinyPivot = 1.0e-40;
+
 // The widest panel factorPanel() takes.
 constexpr int32_t kEliminationPanelWidth = 128;
 

@@ -327,7 +327,7 @@ void eliminateLeaf(Panel& panel, int32_t c0, int32_t c1) {
       panel.scale[imax] = panel.scale[k];
       ++panel.exchanges;
     }
-    if (column[k] == 0.0) column[k] = 1.0e-40;  // -0.0 too; a NaN stays
+    if (column[k] == 0.0) column[k] = kTinyPivot;  // -0.0 too; a NaN stays
     const double pivot = column[k];
     int32_t i = k + 1;
     for (; i + kLanes <= rows; i += kLanes) store(column + i, load(column + i) / pivot);
