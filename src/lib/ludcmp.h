@@ -28,7 +28,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "lib/elimination_update.h"
+#include "lib/blocked_elimination.h"
 #include "lib/matrix.h"
 #include "lib/report_error.h"
 #include "lib/vector.h"
@@ -40,7 +40,7 @@ class LUdcmp {
   // Put in place of a pivot that is exactly zero.
   static constexpr double tinyPivot = 1.0e-40;
 
-  explicit LUdcmp(const Matrix<double>& a)
+  LUdcmp(const Matrix<double>& a, const EliminationSchedule& schedule)
       : order(a.rows()), factors(a), pivotRows(order), parity(1.0) {
     const int32_t n = order;
     Vector<double> vv(n);  // 1 / largest magnitude of each row
@@ -48,32 +48,32 @@ class LUdcmp {
     // Scaling pass. A row without any magnitude above zero (only zeros and
     // NaNs) stops the decomposition here, before anything is eliminated.
     for (int32_t i = 0; i < n; ++i) {
-      const double* row = factors[i];
-      double largest = 0.0;
-      for (int32_t j = 0; j < n; ++j) {
-        const double magnitude = std::fabs(row[j]);
-        if (magnitude > largest) largest = magnitude;  // strict: a NaN never wins
-      }
+      // The largest magnitude in row i, strictly greater winning so that a
+      // NaN never wins (a row of only zeros and NaNs gives 0.0). Being a
+      // maximum, it is the same in whatever order the row is scanned, so
+      // the scan runs with vectors of the schedule's width; the bits do
+      // not depend on it.
+      const double largest = largestMagnitude(factors[i], n, schedule.width);
       if (largest == 0.0) reportError("Singular matrix in LUdcmp", __FILE__, __LINE__);
       vv[i] = 1.0 / largest;
     }
 
-    // Blocked by panels of columns, with every element receiving the same
-    // updates in the same order as in the plain step-by-step elimination:
-    //   for k = 0 .. n-1: pivot search in column k, exchange of rows k and
-    //   imax, tinyPivot, then for i > k: f[i][k] /= f[k][k] and, for j > k,
-    //   f[i][j] = f[i][j] - f[i][k] * f[k][j].
-    // Within a panel only the panel's columns are eliminated; the steps are
-    // then applied to the rest of the panel's rows and to the trailing block
-    // in ascending k. Exchanging two whole rows commutes with the pending
-    // updates, as each row carries its own multipliers.
-    for (int32_t k0 = 0; k0 < n; k0 += panelWidth) {
-      const int32_t k1 = n - k0 < panelWidth ? n : k0 + panelWidth;
-      for (int32_t k = k0; k < k1; ++k) eliminateInPanel(k, k1, vv);
-      for (int32_t k = k0 + 1; k < k1; ++k) applyEliminationSteps(factors, k, k + 1, k1, n, k0, k);
-      applyEliminationSteps(factors, k1, n, k1, n, k0, k1);
-    }
+    // The plain elimination's results, to the last bit, whatever the
+    // schedule: for k = 0 .. n-1, the pivot search in column k on the scaled
+    // rows (strictly greater wins), the exchange of rows k and imax, tinyPivot
+    // for a pivot of exactly zero, then for i > k: f[i][k] /= f[k][k] and,
+    // for j > k, f[i][j] = f[i][j] - f[i][k] * f[k][j], one product at a time
+    // in ascending k. Only the order in which elements are visited, the
+    // vector width and the number of threads depend on the schedule.
+    eliminateBlocked(factors, vv, pivotRows, parity, schedule);
   }
+
+  // By the default schedule: the widest vectors the machine has and up to
+  // threadLimit() threads for large matrices (lib/blocked_elimination.h).
+  // Threads are started and joined within this constructor, so none
+  // outlives it; small matrices are factorised on the calling thread
+  // alone.
+  explicit LUdcmp(const Matrix<double>& a) : LUdcmp(a, defaultEliminationSchedule()) {}
 
   // Solves A x = b: x gets the solution. b and x may be the same Vector.
   // Both must have length() n, else the size report is raised and neither
@@ -85,20 +85,50 @@ class LUdcmp {
     }
     for (int32_t i = 0; i < n; ++i) x[i] = b[i];
 
-    // Forward substitution, permuting on the fly. Rows before the first
-    // non-zero intermediate value (a NaN counts as non-zero) contribute
-    // nothing and are left out of every later sum.
-    int32_t first = -1;
+    // Forward substitution: x[i] = x[i] - row[j] * x[j] for j = first .. i-1
+    // in turn, after the exchanges, which are applied first (the exchange of
+    // step i moves only values of rows i and below, which no sum has read
+    // yet). Rows before the first non-zero value (a NaN counts as non-zero)
+    // contribute nothing and are left out of every later sum.
     for (int32_t i = 0; i < n; ++i) {
       const int32_t p = pivotRows[i];
-      double s = x[p];
+      const double t = x[p];
       x[p] = x[i];
-      if (first >= 0) {
-        const double* row = factors[i];
-        for (int32_t j = first; j < i; ++j) s = s - row[j] * x[j];
-      } else if (s != 0.0) {
-        first = i;
+      x[i] = t;
+    }
+    int32_t first = 0;
+    while (first < n && x[first] == 0.0) ++first;
+    // Four rows at a time: their sums over the rows above the four run side
+    // by side, each still in ascending j; the triangle among the four follows.
+    int32_t i = first + 1;
+    for (; i + 4 <= n; i += 4) {
+      const double* r0 = factors[i];
+      const double* r1 = factors[i + 1];
+      const double* r2 = factors[i + 2];
+      const double* r3 = factors[i + 3];
+      double s0 = x[i], s1 = x[i + 1], s2 = x[i + 2], s3 = x[i + 3];
+      for (int32_t j = first; j < i; ++j) {
+        const double xj = x[j];
+        s0 = s0 - r0[j] * xj;
+        s1 = s1 - r1[j] * xj;
+        s2 = s2 - r2[j] * xj;
+        s3 = s3 - r3[j] * xj;
       }
+      s1 = s1 - r1[i] * s0;
+      s2 = s2 - r2[i] * s0;
+      s2 = s2 - r2[i + 1] * s1;
+      s3 = s3 - r3[i] * s0;
+      s3 = s3 - r3[i + 1] * s1;
+      s3 = s3 - r3[i + 2] * s2;
+      x[i] = s0;
+      x[i + 1] = s1;
+      x[i + 2] = s2;
+      x[i + 3] = s3;
+    }
+    for (; i < n; ++i) {
+      const double* row = factors[i];
+      double s = x[i];
+      for (int32_t j = first; j < i; ++j) s = s - row[j] * x[j];
       x[i] = s;
     }
 
@@ -125,47 +155,6 @@ class LUdcmp {
   double paritySign() const { return parity; }
 
  private:
-  // Columns per panel of the blocked elimination.
-  static constexpr int32_t panelWidth = 32;
-
-  // Step k of the elimination, on columns k .. panelEnd-1 only.
-  void eliminateInPanel(int32_t k, int32_t panelEnd, Vector<double>& vv) {
-    const int32_t n = order;
-    // Strictly greater: among equal scaled candidates the smallest row
-    // index wins, and a column of zeros keeps row k as its pivot row.
-    double largest = 0.0;
-    int32_t imax = k;
-    for (int32_t i = k; i < n; ++i) {
-      const double candidate = vv[i] * std::fabs(factors[i][k]);
-      if (candidate > largest) {
-        largest = candidate;
-        imax = i;
-      }
-    }
-    if (imax != k) {
-      // The whole rows trade places, multipliers left of column k included.
-      double* rowMax = factors[imax];
-      double* rowK = factors[k];
-      for (int32_t j = 0; j < n; ++j) {
-        const double t = rowMax[j];
-        rowMax[j] = rowK[j];
-        rowK[j] = t;
-      }
-      parity = -parity;
-      vv[imax] = vv[k];
-    }
-    pivotRows[k] = imax;
-
-    double* pivotRow = factors[k];
-    if (pivotRow[k] == 0.0) pivotRow[k] = tinyPivot;  // -0.0 too; a NaN stays
-    for (int32_t i = k + 1; i < n; ++i) {
-      double* row = factors[i];
-      const double multiplier = row[k] / pivotRow[k];
-      row[k] = multiplier;
-      for (int32_t j = k + 1; j < panelEnd; ++j) row[j] = row[j] - multiplier * pivotRow[j];
-    }
-  }
-
   int32_t order;
   Matrix<double> factors;
   Vector<int32_t> pivotRows;  // row exchanged with row k at step k

@@ -13,6 +13,8 @@
 //   fails with std::bad_alloc (or its std::bad_array_new_length) rather than
 //   as a wrapped, short allocation. The Matrix then never comes into being.
 // - The size constructor leaves the elements uninitialised: write before read.
+// - Blocks of plain values come from util/large_block.h: large ones on large
+//   pages where the system offers them.
 // - Copies are deep; copy assignment is forbidden.
 // - Row and element access is unchecked: rows 0 .. rows()-1, columns
 //   0 .. cols()-1. At most two allocations per Matrix: the table and the block.
@@ -21,6 +23,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <type_traits>
+
+#include "util/large_block.h"
 
 namespace orvane {
 
@@ -33,11 +39,11 @@ class Matrix {
     const int64_t elementCount = static_cast<int64_t>(n) * m;
     // The block first: an impossible shape then fails before the table,
     // itself up to 2^31 addresses, is obtained at all.
-    T* block = elementCount > 0 ? new T[static_cast<std::size_t>(elementCount)] : nullptr;
+    T* block = elementCount > 0 ? allocateBlock(elementCount) : nullptr;
     try {
       rowTable = new T*[n];
     } catch (...) {
-      delete[] block;
+      freeBlock(block);
       throw;
     }
     rowTable[0] = block;
@@ -56,7 +62,7 @@ class Matrix {
 
   ~Matrix() {
     if (rowTable != nullptr) {
-      delete[] rowTable[0];
+      freeBlock(rowTable[0]);
       delete[] rowTable;
     }
   }
@@ -69,6 +75,27 @@ class Matrix {
   const T* operator[](int32_t i) const { return rowTable[i]; }
 
  private:
+  // Plain values live on util/large_block.h storage (large pages for large
+  // matrices); anything else is constructed by new[].
+  static constexpr bool plain = std::is_trivial<T>::value;
+
+  static T* allocateBlock(int64_t elementCount) {
+    const std::size_t count = static_cast<std::size_t>(elementCount);
+    if (!plain) return new T[count];
+    if (count > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
+    return static_cast<T*>(allocateLargeBlock(count * sizeof(T)));
+  }
+
+  void freeBlock(T* block) const {
+    if (block == nullptr) return;
+    if (!plain) {
+      delete[] block;
+      return;
+    }
+    freeLargeBlock(block,
+                   static_cast<std::size_t>(static_cast<int64_t>(rowCount) * colCount) * sizeof(T));
+  }
+
   int32_t rowCount;
   int32_t colCount;
   T** rowTable;

@@ -63,6 +63,9 @@ void ThreadTeam::workerLoop(uint64_t seen) {
       wake.wait(guard, [&] { return stopping || generation != seen; });
       if (stopping) return;
       seen = generation;
+      // A run already closed by the caller is not joined: its tasks are done.
+      if (!runOpen) continue;
+      ++busyWorkers;
     }
     runTasks();
     {
@@ -89,13 +92,17 @@ void ThreadTeam::forEach(int32_t tasks, const std::function<void(int32_t)>& body
   firstError = nullptr;
   {
     std::lock_guard<std::mutex> guard(lock);
-    busyWorkers = static_cast<int32_t>(workers.size());
+    runOpen = true;
     ++generation;
   }
   wake.notify_all();
   runTasks();
   {
+    // Closing the run: only the workers that joined it are waited for, not
+    // those the system has not even woken yet (on a loaded machine that can
+    // take longer than the run itself).
     std::unique_lock<std::mutex> guard(lock);
+    runOpen = false;
     done.wait(guard, [&] { return busyWorkers == 0; });
   }
   runBody = nullptr;

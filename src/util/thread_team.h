@@ -8,10 +8,11 @@
 // the caller's thread and starts nothing.
 //
 // forEach(tasks, body) calls body(t) once for every t in [0, tasks), handing
-// tasks out in ascending order to whichever member is free. Which thread runs
-// a task, and when, is not fixed, so bodies must write disjoint data; any
-// result that depends only on the task's own inputs is then the same at every
-// team size.
+// tasks out in ascending order to whichever member is free; a worker that
+// wakes only after the caller has finished the tasks stays out of the run.
+// Which thread runs a task, and when, is not fixed, so bodies must write
+// disjoint data; any result that depends only on the task's own inputs is
+// then the same at every team size.
 //
 // The size is threadLimit() unless the caller asks for fewer: the machine's
 // hardware threads, capped by the environment variable ORVANE_NUM_THREADS
@@ -63,7 +64,8 @@ class ThreadTeam {
   std::condition_variable wake;  // workers wait for a new run (or the end)
   std::condition_variable done;  // the caller waits for the workers to leave a run
   uint64_t generation = 0;       // counts runs, so a worker joins each run once
-  int32_t busyWorkers = 0;
+  bool runOpen = false;          // workers may join the current run
+  int32_t busyWorkers = 0;       // workers that joined the current run and are in it
   bool stopping = false;
 
   // The current run.

@@ -1,0 +1,200 @@
+#include "lib/blocked_elimination.h"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "lib/elimination_kernels.h"
+#include "lib/ludcmp.h"
+#include "util/large_block.h"
+#include "util/thread_team.h"
+
+namespace orvane {
+
+static_assert(kTinyPivot == LUdcmp::tinyPivot,
+              "the kernels put LUdcmp's tinyPivot for a zero pivot");
+
+namespace {
+
+// Columns per panel: the depth of the trailing update's register-tile passes.
+// Below kWidePanelsFrom, where the panels are most of the work, half as many.
+constexpr int32_t kPanelWidth = kEliminationPanelWidth;
+constexpr int32_t kWidePanelsFrom = 512;
+
+// Smaller matrices are eliminated on the calling thread alone: below this
+// order a round of the trailing update is too short to share.
+constexpr int32_t kParallelFromOrder = 400;
+
+// Threads share the trailing update in column blocks of about this many
+// columns (a multiple of every tile width), and at least this many each.
+constexpr int32_t kColumnChunk = 384;
+constexpr int32_t kMinColumnChunk = 96;
+// The exchanges left of a panel, in blocks of this many columns.
+constexpr int32_t kLeftChunk = 512;
+
+// One scratch area per member of the team; a task borrows a free one.
+class ScratchAreas {
+ public:
+  ScratchAreas(int32_t count, int64_t doubles)
+      : size(doubles),
+        store(static_cast<size_t>(count * doubles)),
+        busy(new std::atomic<bool>[count]()),
+        count(count) {}
+
+  class Lease {
+   public:
+    explicit Lease(ScratchAreas& areas) : areas(areas) {
+      for (;;) {
+        for (slot = 0; slot < areas.count; ++slot) {
+          bool expected = false;
+          if (areas.busy[slot].compare_exchange_strong(expected, true)) return;
+        }
+      }
+    }
+    ~Lease() { areas.busy[slot].store(false); }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    double* data() { return areas.store.data() + slot * areas.size; }
+
+   private:
+    ScratchAreas& areas;
+    int32_t slot = 0;
+  };
+
+ private:
+  int64_t size;
+  LargeArray<double> store;
+  std::unique_ptr<std::atomic<bool>[]> busy;
+  int32_t count;
+};
+
+void exchangeRowParts(double* a, int64_t ld, int32_t k0, const int32_t* pivots, int32_t steps,
+                      int32_t c0, int32_t c1) {
+  for (int32_t s = 0; s < steps; ++s) {
+    const int32_t other = pivots[s];
+    if (other == s) continue;
+    std::swap_ranges(a + (k0 + s) * ld + c0, a + (k0 + s) * ld + c1, a + (k0 + other) * ld + c0);
+  }
+}
+
+// Copies rows x width entries between the matrix (by rows, m[i * ld + j])
+// and the panel buffer (by columns, p[j * rows + i]), in blocks of eight
+// rows so that both sides are read and written a cache line at a time.
+void transposePanel(double* m, int64_t ld, double* p, int32_t rows, int32_t width, bool intoPanel) {
+  constexpr int32_t kBlock = 8;
+  for (int32_t i0 = 0; i0 < rows; i0 += kBlock) {
+    const int32_t i1 = std::min(rows, i0 + kBlock);
+    for (int32_t j = 0; j < width; ++j) {
+      double* column = p + j * static_cast<int64_t>(rows);
+      for (int32_t i = i0; i < i1; ++i) {
+        if (intoPanel) {
+          column[i] = m[i * ld + j];
+        } else {
+          m[i * ld + j] = column[i];
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+EliminationSchedule defaultEliminationSchedule() {
+  return EliminationSchedule{simdWidth(), threadLimit(), kParallelFromOrder};
+}
+
+double largestMagnitude(const double* values, int32_t count, SimdWidth width) {
+  return eliminationKernels(std::min(width, widestSimdWidth())).largestMagnitude(values, count);
+}
+
+void eliminateBlocked(Matrix<double>& f, Vector<double>& scale, Vector<int32_t>& pivotRows,
+                      double& parity, const EliminationSchedule& schedule) {
+  const int32_t n = f.rows();
+  if (n <= 0) return;
+  const EliminationKernels& kernels =
+      eliminationKernels(std::min(schedule.width, widestSimdWidth()));
+  const bool parallel = schedule.threads > 1 && n >= schedule.parallelFromOrder;
+  ThreadTeam team(parallel ? schedule.threads : 1);
+  ScratchAreas scratch(team.size(), kernels.scratchDoubles(n));
+  // Narrower panels for small matrices, where the panel is most of the work.
+  const int32_t panelWidth = n < kWidePanelsFrom ? kPanelWidth / 2 : kPanelWidth;
+
+  double* a = f[0];
+  const int64_t ld = f.cols();  // rows lie one after the other (lib/matrix.h)
+  LargeArray<double> panelStore(static_cast<size_t>(n) * std::min(n, panelWidth));
+  // The exchanges of the panel being applied and of the next one.
+  std::vector<int32_t> pivots(kPanelWidth), nextPivots(kPanelWidth);
+
+  // Eliminates the panel of columns [k0, k0 + width) of rows k0 and below,
+  // already updated by every earlier step, on a copy stored by columns
+  // (entry (i, j) of the panel at panelStore[j * rows + i]). Only these
+  // columns are written; the exchanges are recorded in `steps`.
+  auto factorPanelAt = [&](int32_t k0, int32_t width, int32_t* steps, double* work) {
+    const int32_t rows = n - k0;
+    double* p = panelStore.data();
+    transposePanel(a + k0 * ld + k0, ld, p, rows, width, true);
+    Panel panel{p, rows, rows, width, &scale[k0], steps, 0};
+    kernels.factorPanel(panel, work);
+    transposePanel(a + k0 * ld + k0, ld, p, rows, width, false);
+  };
+
+  // Applies the exchanges and steps of panel [k0, k1) to columns [c0, c1)
+  // right of it: the pivot rows by the triangular solve, the rows below by
+  // the block update.
+  auto updateColumns = [&](int32_t k0, int32_t k1, const int32_t* steps, int32_t c0, int32_t c1,
+                           double* work) {
+    exchangeRowParts(a, ld, k0, steps, k1 - k0, c0, c1);
+    kernels.solvePivotRows(a + k0 * ld + c0, ld, a + k0 * ld + k0, ld, k1 - k0, c1 - c0, work);
+    kernels.update(BlockUpdate{a + k1 * ld + c0, ld, a + k1 * ld + k0, ld, 1, a + k0 * ld + c0, ld,
+                               n - k1, c1 - c0, k1 - k0},
+                   work);
+  };
+
+  {
+    ScratchAreas::Lease lease(scratch);
+    factorPanelAt(0, std::min(panelWidth, n), pivots.data(), lease.data());
+  }
+  for (int32_t k0 = 0; k0 < n; k0 += panelWidth) {
+    const int32_t k1 = std::min(n, k0 + panelWidth);
+    for (int32_t s = 0; s < k1 - k0; ++s) {
+      pivotRows[k0 + s] = k0 + pivots[s];
+      if (pivots[s] != s) parity = -parity;
+    }
+
+    // Task 0 brings the next panel up to date and eliminates it (looking
+    // ahead, while the other members update the columns beyond it); then
+    // come column blocks of the rest of the trailing columns, then blocks of
+    // the exchanges in the columns left of the panel. The tasks write disjoint
+    // columns, and the next panel's exchanges reach the other columns only
+    // in the next round.
+    const int32_t k2 = std::min(n, k1 + panelWidth);
+    const int32_t lookAhead = k1 < n ? 1 : 0;
+    const int32_t trailing = n - k2;
+    int32_t chunk = std::min(trailing, kColumnChunk);
+    if (team.size() > 1 && trailing > 0) {
+      const int32_t perThread = (trailing + 2 * team.size() - 1) / (2 * team.size());
+      chunk = std::max(kMinColumnChunk, std::min(kColumnChunk, perThread));
+    }
+    const int32_t trailingTasks = trailing > 0 ? (trailing + chunk - 1) / chunk : 0;
+    const int32_t leftTasks = (k0 + kLeftChunk - 1) / kLeftChunk;
+    const int32_t* steps = pivots.data();
+    team.forEach(lookAhead + trailingTasks + leftTasks, [&](int32_t t) {
+      if (t < lookAhead) {
+        ScratchAreas::Lease lease(scratch);
+        updateColumns(k0, k1, steps, k1, k2, lease.data());
+        factorPanelAt(k1, k2 - k1, nextPivots.data(), lease.data());
+      } else if (t < lookAhead + trailingTasks) {
+        const int32_t c0 = k2 + (t - lookAhead) * chunk;
+        ScratchAreas::Lease lease(scratch);
+        updateColumns(k0, k1, steps, c0, std::min(n, c0 + chunk), lease.data());
+      } else {
+        const int32_t c0 = (t - lookAhead - trailingTasks) * kLeftChunk;
+        exchangeRowParts(a, ld, k0, steps, k1 - k0, c0, std::min(k0, c0 + kLeftChunk));
+      }
+    });
+    pivots.swap(nextPivots);
+  }
+}
+
+}  // namespace orvane

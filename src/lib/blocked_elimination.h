@@ -1,0 +1,52 @@
+// The elimination of LUdcmp, blocked for the cache, vectorised and shared
+// among threads, with the results of the plain right-looking elimination:
+//   for k = 0 .. n-1: the pivot search in column k on implicitly scaled rows,
+//   the exchange of rows k and imax, tinyPivot for an exactly zero pivot,
+//   then for i > k: f[i][k] /= f[k][k] and, for j > k,
+//   f[i][j] = f[i][j] - f[i][k] * f[k][j],
+// every element receiving its updates one product at a time in ascending k.
+//
+// The matrix is eliminated in panels of columns. A panel is copied into a
+// buffer stored by columns and eliminated there recursively (half of its
+// columns, then their steps applied to the other half as a block, then the
+// other half); back in place, its row exchanges are applied to the rest of
+// the rows, its pivot rows are solved right of it, and its steps are applied
+// to the trailing block, in register tiles and in column blocks shared by
+// the threads. Exchanging two whole rows commutes with the pending updates,
+// as each row carries its own multipliers, so exchanges may be applied to
+// different columns at different times.
+#ifndef ORVANE_LIB_BLOCKED_ELIMINATION_H
+#define ORVANE_LIB_BLOCKED_ELIMINATION_H
+
+#include <cstdint>
+
+#include "lib/matrix.h"
+#include "lib/vector.h"
+#include "util/simd_width.h"
+
+namespace orvane {
+
+// How the elimination is carried out; every schedule gives the same bits.
+struct EliminationSchedule {
+  SimdWidth width;            // narrowed to what the machine has
+  int32_t threads;            // the calling thread included
+  int32_t parallelFromOrder;  // smaller matrices stay on the calling thread
+};
+
+// simdWidth(), threadLimit() and the order from which threads pay off.
+EliminationSchedule defaultEliminationSchedule();
+
+// The largest |values[j]| for j < count (0.0 when none is above zero; a NaN
+// never counts), found with vectors of the given width.
+double largestMagnitude(const double* values, int32_t count, SimdWidth width);
+
+// Eliminates f (n x n, n = f.rows()) in place. scale holds 1 / the largest
+// magnitude of each row, as the scaling pass found it, and is used up;
+// pivotRows[k] gets the row exchanged with row k at step k, and parity
+// changes sign at every exchange.
+void eliminateBlocked(Matrix<double>& f, Vector<double>& scale, Vector<int32_t>& pivotRows,
+                      double& parity, const EliminationSchedule& schedule);
+
+}  // namespace orvane
+
+#endif

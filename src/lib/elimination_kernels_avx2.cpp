@@ -1,0 +1,15 @@
+// The LU kernels at the AVX2 width: 6 x 2 register tiles of 4 doubles.
+#define ORVANE_VECTOR_BYTES 32
+#define ORVANE_TILE_ROWS 6
+#define ORVANE_TILE_VECTORS 2
+#include "lib/elimination_kernels_impl.h"
+
+namespace orvane {
+
+const EliminationKernels& eliminationKernelsAvx2() {
+  static constexpr EliminationKernels kernels = {SimdWidth::avx2, scratchDoubles, update,
+                                                 solvePivotRows,  factorPanel,    largestMagnitude};
+  return kernels;
+}
+
+}  // namespace orvane

@@ -1,0 +1,15 @@
+// The LU kernels at the AVX512 width: 8 x 3 register tiles of 8 doubles.
+#define ORVANE_VECTOR_BYTES 64
+#define ORVANE_TILE_ROWS 8
+#define ORVANE_TILE_VECTORS 3
+#include "lib/elimination_kernels_impl.h"
+
+namespace orvane {
+
+const EliminationKernels& eliminationKernelsAvx512() {
+  static constexpr EliminationKernels kernels = {
+      SimdWidth::avx512, scratchDoubles, update, solvePivotRows, factorPanel, largestMagnitude};
+  return kernels;
+}
+
+}  // namespace orvane
