@@ -4,6 +4,7 @@
 
 #include "exports/boundary.h"
 #include "orvane.h"
+#include "simplex/basis_cycle.h"
 #include "simplex/simplex_solve.h"
 #include "simplex/simplex_work.h"
 
@@ -29,6 +30,8 @@ extern "C" ORV_API int32_t Simplex(const int32_t* n, const int32_t* m, double* c
     // Obtained before anything is written. Each iteration's LUdcmp still
     // needs storage of its own, so running out later leaves a partial solve.
     SimplexWork work(rows);
-    return ResuelveSimplex(&columns, &rows, c, Base, A, b, Tableau, ReducedCost, SolB, Iter, work);
+    BasisCycle cycle(static_cast<int64_t>(columns) + rows);
+    return ResuelveSimplex(&columns, &rows, c, Base, A, b, Tableau, ReducedCost, SolB, Iter, work,
+                           cycle);
   });
 }

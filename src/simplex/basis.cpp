@@ -50,11 +50,13 @@ int32_t RatioTest(int32_t m, const double* alpha, const Vector<double>& values) 
 }
 
 bool ChangeBasis(int64_t enter, int32_t m, const double* Tableau, uint8_t* Base,
-                 const SimplexWork& work) {
+                 SimplexWork& work) {
   Base[enter] = 1;  // before the ratio test, and not undone when it finds no row
   const int32_t leave = RatioTest(m, Tableau + ColumnStart(enter, m), work.SolLU);
   if (leave == -1) return false;
   Base[work.IndexB[leave]] = 0;
+  work.entered = enter;
+  work.left = work.IndexB[leave];
   return true;
 }
 

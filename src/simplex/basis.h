@@ -58,10 +58,11 @@ int32_t RatioTest(int32_t m, const double* alpha, const Vector<double>& values);
 // The change of basis once `enter` is chosen: sets Base[enter] = 1, then runs
 // the ratio test on its column in Tableau (B^-1 times that column, written by
 // the pricing) against the basic values in work.SolLU. Clears the flag of the
-// leaving variable and returns true; returns false when no row limits the
-// entering variable, whose flag then stays set (m+1 flags).
+// leaving variable, records both in work.entered and work.left and returns
+// true; returns false when no row limits the entering variable, whose flag
+// then stays set (m+1 flags).
 bool ChangeBasis(int64_t enter, int32_t m, const double* Tableau, uint8_t* Base,
-                 const SimplexWork& work);
+                 SimplexWork& work);
 
 }  // namespace orvane
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "orvane.h"
+#include "simplex/basis_cycle.h"
 #include "simplex/revised_simplex.h"
 
 namespace orvane {
@@ -41,7 +42,7 @@ void SumObjective(int32_t n, int32_t m, const double* c, const uint8_t* Base, do
 
 int32_t ResuelveSimplex(const int32_t* n, const int32_t* m, double* c, uint8_t* Base, double* A,
                         const double* b, double* Tableau, double* ReducedCost, double* SolB,
-                        int32_t* Iter, SimplexWork& work) {
+                        int32_t* Iter, SimplexWork& work, BasisCycle& cycle) {
   enum class Stage { one, two, finish };
   Stage stage = Stage::one;
   try {
@@ -67,13 +68,22 @@ int32_t ResuelveSimplex(const int32_t* n, const int32_t* m, double* c, uint8_t* 
       if (ArtifEnBase(n, m, Base)) return ORV_SIMPLEX_ARTIFICIAL_BASIC;
       stage = Stage::two;
       const int64_t bound = StageTwoBound(*n, *m, *Iter);
-      for (int64_t call = 0; !optimal && call < bound; ++call) {
+      cycle.start(Base);
+      bool cycling = false;
+      for (int64_t call = 0; !optimal && !cycling && call < bound; ++call) {
         Codigo = iterate();
         if (Codigo == kIterSingular) return ORV_SIMPLEX_SINGULAR_STAGE2;
         if (Codigo == kIterUnbounded) return ORV_SIMPLEX_UNBOUNDED;
         optimal = Codigo == kIterOptimal;
+        cycling = !optimal && cycle.returned(Base);
       }
-      if (!optimal) return ORV_SIMPLEX_ITERATION_LIMIT;
+      if (!optimal) {
+        // The last change is taken back, so that Base is the basis the
+        // outputs describe; it lies on the cycle, as does the one it led to.
+        Base[work.entered] = 0;
+        Base[work.left] = 1;
+        return ORV_SIMPLEX_ITERATION_LIMIT;
+      }
     }
 
     stage = Stage::finish;

@@ -1,7 +1,8 @@
 // ResuelveSimplex: a whole linear programme by the big-M revised simplex
 // method, as the export Simplex runs it (statuses ORV_SIMPLEX_* of orvane.h).
 //
-// Preconditions: 0 <= n <= 10000 and m >= 0, work sized m, and the arrays of
+// Preconditions: 0 <= n <= 10000 and m >= 0, work sized m, cycle sized n+m,
+// and the arrays of
 // revised_simplex.h with the artificial columns of A holding 0. On entry the
 // content of Base, Tableau, ReducedCost, SolB and Iter is ignored.
 //
@@ -11,7 +12,11 @@
 //    stage one makes at most 3m+1 iterations.
 // 3. After 3m+1 changes: an artificial still basic (ArtifEnBase) gives 3.
 // 4. Stage two: Iter += 1 and IterSimplex, at most StageTwoBound(n, m, Iter)
-//    times. Optimal: the finish; singular: 4; unbounded: 2; bound reached: 5.
+//    times. Optimal: the finish; singular: 4; unbounded: 2. Cycling gives 5:
+//    a change of basis that returns to a basis met before in stage two (as
+//    BasisCycle finds it), or the bound reached. The last change is then
+//    taken back, so that Base is the basis the outputs describe (one of the
+//    cycle's).
 // 5. Finish: SolB[m] = sum of c[j] * (value of j) over the basic structural
 //    variables j in ascending order (artificial ones add nothing), then
 //    FinSimplex: 0, or 1 for a singular basis matrix.
@@ -21,20 +26,22 @@
 // by it; in the finish the zero reduced costs are written). An allocation
 // failure (std::bad_alloc) passes to the caller.
 //
-// Iter at return: the number of changes of basis, except at 3 and 5 where it
-// is one less (the last iteration changed the basis without a new count).
+// Iter at return: the number of changes of basis, except at 3 where it is
+// one less (the last iteration changed the basis without a new count); at 5
+// it counts the changes that led to the basis returned.
 #ifndef ORVANE_SIMPLEX_SIMPLEX_SOLVE_H
 #define ORVANE_SIMPLEX_SIMPLEX_SOLVE_H
 
 #include <cstdint>
 
+#include "simplex/basis_cycle.h"
 #include "simplex/simplex_work.h"
 
 namespace orvane {
 
 int32_t ResuelveSimplex(const int32_t* n, const int32_t* m, double* c, uint8_t* Base, double* A,
                         const double* b, double* Tableau, double* ReducedCost, double* SolB,
-                        int32_t* Iter, SimplexWork& work);
+                        int32_t* Iter, SimplexWork& work, BasisCycle& cycle);
 
 // Iterations allowed to stage two when Iter holds iterAtStart as it begins:
 // the binomial coefficient C(n, m), capped at INT32_MAX - iterAtStart so that

@@ -13,6 +13,8 @@
 //   VecB   m      copy of b
 //   VecLU  m      right-hand side handed to solve (a column of A)
 //   SolLU  m      result of solve
+//   entered, left the variables of the last change of basis, so that a
+//                 driver can take it back
 //
 // m = 0 is allowed: every object is then empty.
 #ifndef ORVANE_SIMPLEX_SIMPLEX_WORK_H
@@ -34,6 +36,8 @@ struct SimplexWork {
   Vector<double> VecB;
   Vector<double> VecLU;
   Vector<double> SolLU;
+  int64_t entered = -1;
+  int64_t left = -1;
 };
 
 }  // namespace orvane

@@ -12,6 +12,7 @@
 #include "lib/ludcmp.h"
 #include "lib/matrix.h"
 #include "lib/vector.h"
+#include "lp_fixtures.h"
 #include "lp_problem.h"
 #include "orvane.h"
 #include "random_lp.h"
@@ -179,11 +180,22 @@ lptest::SimplexRun ReferenceSimplex(const LpProblem& original) {
         return s;
       }
       stage = 2;
+      // Cycling: the k-th basis of stage two (the first is number 0) equals
+      // number 2^j - 1, the last such number below k; then the basis before
+      // it is returned. Or the bound C(n, m) is reached.
+      std::vector<std::vector<uint8_t>> seen = {s.Base};
       const int64_t bound = Binomial(p.n, p.m, INT32_MAX - s.Iter);
       for (int64_t call = 0; call < bound && code == 3; ++call) {
         ++s.Iter;
         code = ReferenceIteration(s);
+        if (code != 3) break;
+        const size_t k = seen.size();
+        size_t saved = 0;
+        while (2 * saved + 1 < k) saved = 2 * saved + 1;
+        seen.push_back(s.Base);
+        if (s.Base == seen[saved]) break;
       }
+      if (code == 3) s.Base = seen[seen.size() - 2];
     }
     if (code == 0) {
       stage = 3;
@@ -273,6 +285,12 @@ TEST(SimplexReference, RandomProblemsBitForBit) {
   // The problems reach the optimum and the unbounded ray, not only failures.
   EXPECT_GT(statuses[ORV_SIMPLEX_OPTIMAL], 250);
   EXPECT_GT(statuses[ORV_SIMPLEX_UNBOUNDED], 100);
+}
+
+TEST(SimplexReference, CyclingBitForBit) {
+  const lptest::SimplexRun got = lptest::RunSimplex(lptest::CyclingProblem());
+  ASSERT_EQ(got.status, ORV_SIMPLEX_ITERATION_LIMIT);
+  ExpectSameRun(got, ReferenceSimplex(lptest::CyclingProblem()), "Beale");
 }
 
 TEST(IterSimplex2Reference, RandomRunsBitForBitAtEveryCall) {

@@ -185,12 +185,53 @@ TEST(Simplex, StageOneEndsAfterThreeMPlusOneChanges) {
   EXPECT_EQ(stuck.Base[14], 1);  // the artificial of row 1, the last variable
 }
 
-TEST(Simplex, CyclingStopsAtTheStageTwoBound) {
-  // Stage one: 10 changes (Iter 9); stage two: C(7, 3) = 35 iterations.
-  const SimplexRun r = RunSimplex(CyclingProblem());
-  EXPECT_EQ(r.status, ORV_SIMPLEX_ITERATION_LIMIT);
-  EXPECT_EQ(r.Iter, 9 + 35);
-  EXPECT_EQ(CountFlags(r), 3);
+// Beale's example with more columns or rows around it: `padding` zero
+// columns of cost -1 (never worth entering; they raise the stage-two bound
+// C(n, 3) to millions), or a fourth row holding a chain of `chain` changes
+// that the solve makes before it enters the cycle.
+LpProblem BealeWithin(int32_t padding, int32_t chain) {
+  std::vector<double> cost = {10, -57, -9, -24, 0, 0, 0};
+  std::vector<std::vector<double>> rows = {
+      {0.5, -5.5, -2.5, 9, 1, 0, 0}, {0.5, -1.5, -0.5, 1, 0, 1, 0}, {1, 0, 0, 0, 0, 0, 1}};
+  std::vector<double> rhs = {0, 0, 1};
+  for (int32_t k = 0; k < padding; ++k) {
+    cost.push_back(-1.0);
+    for (auto& row : rows) row.push_back(0.0);
+  }
+  if (chain > 0) {
+    rows.emplace_back(cost.size(), 0.0);
+    rhs.push_back(1.0);
+    for (int32_t k = 0; k < chain; ++k) {
+      cost.push_back(100.0 * k * std::ldexp(1.0, -k));
+      for (auto& row : rows) row.push_back(&row == &rows.back() ? std::ldexp(1.0, -k) : 0.0);
+    }
+  }
+  return MakeProblem(cost, rows, rhs);
+}
+
+TEST(Simplex, CyclingEndsWhenABasisReturns) {
+  struct Case {
+    const char* what;
+    LpProblem problem;
+    int32_t iter;  // stage one's 3m+1 changes, then the path into the cycle and round it
+  };
+  const std::vector<Case> cases = {
+      // Stage one: 10 changes (Iter 9), stage two 13 more; its bound C(7, 3)
+      // = 35 would have allowed 35.
+      {"Beale", CyclingProblem(), 22},
+      // The bound C(307, 3) is 4.7 million iterations.
+      {"Beale padded to 307 columns", BealeWithin(300, 0), 22},
+      {"Beale after a chain of changes", BealeWithin(0, 5), 25},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const SimplexRun r = RunSimplex(k.problem);
+    EXPECT_EQ(r.status, ORV_SIMPLEX_ITERATION_LIMIT);
+    EXPECT_EQ(r.Iter, k.iter);
+    EXPECT_EQ(CountFlags(r), r.problem.m);
+    EXPECT_EQ(r.SolB[static_cast<size_t>(r.problem.m)], kCanary);  // no objective on 5
+    lptest::ExpectBasisOnItsCycle(r);
+  }
 }
 
 TEST(Simplex, ZeroRowBasisReportsOnceAndEndsAsSingular) {
