@@ -15,11 +15,32 @@ namespace {
 // Largest column count accepted at entry; a rule of the interface.
 const int32_t kMaxSimplexColumns = 10000;
 
+// The public status of each outcome of the solve.
+int32_t StatusOf(SolveOutcome outcome) {
+  switch (outcome) {
+    case SolveOutcome::optimal:
+      return ORV_SIMPLEX_OPTIMAL;
+    case SolveOutcome::singularInStageOne:
+    case SolveOutcome::singularAtTheFinish:
+      return ORV_SIMPLEX_SINGULAR_STAGE1;
+    case SolveOutcome::unbounded:
+      return ORV_SIMPLEX_UNBOUNDED;
+    case SolveOutcome::artificialBasic:
+      return ORV_SIMPLEX_ARTIFICIAL_BASIC;
+    case SolveOutcome::singularInStageTwo:
+      return ORV_SIMPLEX_SINGULAR_STAGE2;
+    case SolveOutcome::cycling:
+      return ORV_SIMPLEX_ITERATION_LIMIT;
+  }
+  return ORV_SIMPLEX_SINGULAR_STAGE1;  // not reached
+}
+
 }  // namespace
 
 extern "C" ORV_API int32_t Simplex(const int32_t* n, const int32_t* m, double* c, uint8_t* Base,
                                    double* A, const double* b, double* Tableau, double* ReducedCost,
                                    double* SolB, int32_t* Iter) {
+  // The solve turns LUdcmp's report into a singular basis itself.
   return guardExport(ORV_SIMPLEX_SINGULAR_STAGE1, ORV_SIMPLEX_NO_STORAGE, [&]() -> int32_t {
     // Each count is read once; the routines read the checked copies.
     const int32_t columns = *n;
@@ -31,7 +52,7 @@ extern "C" ORV_API int32_t Simplex(const int32_t* n, const int32_t* m, double* c
     // needs storage of its own, so running out later leaves a partial solve.
     SimplexWork work(rows);
     BasisCycle cycle(static_cast<int64_t>(columns) + rows);
-    return ResuelveSimplex(&columns, &rows, c, Base, A, b, Tableau, ReducedCost, SolB, Iter, work,
-                           cycle);
+    return StatusOf(ResuelveSimplex(&columns, &rows, c, Base, A, b, Tableau, ReducedCost, SolB,
+                                    Iter, work, cycle));
   });
 }

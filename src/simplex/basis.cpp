@@ -21,6 +21,15 @@ void PrepareIteration(int64_t variableCount, int32_t m, const double* c, const u
   for (int32_t p = 0; p < m; ++p) work.VecCB[p] = c[work.IndexB[p]];
 }
 
+bool FactoriseBasis(const SimplexWork& work, std::optional<LUdcmp>& alu) {
+  try {
+    alu.emplace(work.MatB);
+  } catch (int) {
+    return false;
+  }
+  return alu->determinant() != 0.0;
+}
+
 void SolveColumn(const LUdcmp& alu, int64_t j, int32_t m, const double* A, SimplexWork& work) {
   const double* column = A + ColumnStart(j, m);
   for (int32_t r = 0; r < m; ++r) work.VecLU[r] = column[r];

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "lib/ludcmp.h"
 #include "simplex/simplex_work.h"
@@ -37,6 +38,12 @@ void AssembleBasis(int64_t variableCount, int32_t m, const uint8_t* Base, const 
 // basis assembled as above, and VecCB[p] = c[IndexB[p]] for every position.
 void PrepareIteration(int64_t variableCount, int32_t m, const double* c, const uint8_t* Base,
                       const double* A, const double* b, SimplexWork& work);
+
+// Factorises the assembled basis matrix work.MatB into alu. False when it is
+// singular: its determinant is exactly 0.0 (a NaN counts as nonzero), or one
+// of its rows is 0 in every basic column, which LUdcmp reports (printed on
+// standard output) by throwing the int 1, caught here and nowhere else.
+bool FactoriseBasis(const SimplexWork& work, std::optional<LUdcmp>& alu);
 
 // Copies the column of variable j into work.VecLU and solves it with alu:
 // work.SolLU then holds B^-1 times that column.

@@ -1,7 +1,8 @@
-#include "simplex/paso_dos_fases.h"
+#include "simplex/two_phase_step.h"
+
+#include <optional>
 
 #include "lib/ludcmp.h"
-#include "orvane.h"
 #include "simplex/basis.h"
 #include "simplex/revised_simplex.h"
 
@@ -15,7 +16,7 @@ int32_t NextCount(int32_t count) { return static_cast<int32_t>(static_cast<uint3
 
 }  // namespace
 
-int32_t PasoDosFases(const int32_t* n, const int32_t* m, const double* c, uint8_t* Base,
+StepOutcome PasoDosFases(const int32_t* n, const int32_t* m, const double* c, uint8_t* Base,
                      const double* A, const double* b, uint8_t* Phase, double* Tableau, double* Z,
                      int32_t* Iter, double* ReducedCost, SimplexWork& work) {
   const int32_t nv = *n;
@@ -24,8 +25,9 @@ int32_t PasoDosFases(const int32_t* n, const int32_t* m, const double* c, uint8_
 
   PrepareIteration(variableCount, mv, c, Base, A, b, work);
 
-  const LUdcmp alu(work.MatB);
-  if (alu.determinant() == 0.0) return ORV_ITER_SINGULAR;
+  std::optional<LUdcmp> factors;
+  if (!FactoriseBasis(work, factors)) return StepOutcome::singular;
+  const LUdcmp& alu = *factors;
 
   int64_t enter = -1;
   double best = 0.0;
@@ -54,16 +56,16 @@ int32_t PasoDosFases(const int32_t* n, const int32_t* m, const double* c, uint8_
   *Z = objective;
 
   if (enter == -1) {
-    if (*Phase != 0) return ORV_ITER_OPTIMAL;
-    if (ArtifEnBase(n, m, Base)) return ORV_ITER_INFEASIBLE;
+    if (*Phase != 0) return StepOutcome::optimal;
+    if (ArtifEnBase(n, m, Base)) return StepOutcome::infeasible;
     *Iter = NextCount(*Iter);
     *Phase = 1;
-    return ORV_ITER_PHASE_ONE_DONE;
+    return StepOutcome::phaseOneDone;
   }
 
-  if (!ChangeBasis(enter, mv, Tableau, Base, work)) return ORV_ITER_UNBOUNDED;
+  if (!ChangeBasis(enter, mv, Tableau, Base, work)) return StepOutcome::unbounded;
   *Iter = NextCount(*Iter);
-  return ORV_ITER_PIVOTED;
+  return StepOutcome::pivoted;
 }
 
 }  // namespace orvane

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "lib/ludcmp.h"
 #include "simplex/basis.h"
 #include "simplex/revised_simplex.h"
@@ -12,8 +14,9 @@ int32_t IterSimplex(const int32_t* n, const int32_t* m, const double* c, uint8_t
 
   PrepareIteration(static_cast<int64_t>(nv) + mv, mv, c, Base, A, b, work);
 
-  const LUdcmp alu(work.MatB);
-  if (alu.determinant() == 0.0) return kIterSingular;  // a NaN counts as nonzero
+  std::optional<LUdcmp> factors;
+  if (!FactoriseBasis(work, factors)) return kIterSingular;
+  const LUdcmp& alu = *factors;
 
   // Only structural variables are priced: an artificial that has left the
   // basis never returns.
