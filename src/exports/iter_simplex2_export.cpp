@@ -7,6 +7,7 @@
 #include "orvane.h"
 #include "simplex/two_phase_step.h"
 #include "simplex/simplex_work.h"
+#include "util/thread_team.h"
 
 using namespace orvane;
 
@@ -52,7 +53,8 @@ extern "C" ORV_API int32_t IterSimplex2(const int32_t* n, const int32_t* m, cons
     for (int64_t k = 0; k < variableCount; ++k) flags += Base[k] != 0 ? 1 : 0;
     if (flags != rows) return ORV_ITER_REFUSED;
 
-    SimplexWork work(rows);  // before anything is written
+    ThreadTeam team;  // its threads end with this call
+    SimplexWork work(variableCount, rows, &team);  // before anything is written
     return CodeOf(
         PasoDosFases(&columns, &rows, c, Base, A, b, Phase, Tableau, Z, Iter, ReducedCost, work));
   });

@@ -7,6 +7,7 @@
 #include "simplex/basis_cycle.h"
 #include "simplex/simplex_solve.h"
 #include "simplex/simplex_work.h"
+#include "util/thread_team.h"
 
 using namespace orvane;
 
@@ -50,7 +51,8 @@ extern "C" ORV_API int32_t Simplex(const int32_t* n, const int32_t* m, double* c
 
     // Obtained before anything is written. Each iteration's LUdcmp still
     // needs storage of its own, so running out later leaves a partial solve.
-    SimplexWork work(rows);
+    ThreadTeam team;  // its threads end with this call
+    SimplexWork work(static_cast<int64_t>(columns) + rows, rows, &team);
     BasisCycle cycle(static_cast<int64_t>(columns) + rows);
     return StatusOf(ResuelveSimplex(&columns, &rows, c, Base, A, b, Tableau, ReducedCost, SolB,
                                     Iter, work, cycle));

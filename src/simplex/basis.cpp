@@ -30,20 +30,6 @@ bool FactoriseBasis(const SimplexWork& work, std::optional<LUdcmp>& alu) {
   return alu->determinant() != 0.0;
 }
 
-void SolveColumn(const LUdcmp& alu, int64_t j, int32_t m, const double* A, SimplexWork& work) {
-  const double* column = A + ColumnStart(j, m);
-  for (int32_t r = 0; r < m; ++r) work.VecLU[r] = column[r];
-  alu.solve(work.VecLU, work.SolLU);
-}
-
-double PriceColumn(const LUdcmp& alu, int64_t j, int32_t m, const double* c, const double* A,
-                   SimplexWork& work) {
-  SolveColumn(alu, j, m, A, work);
-  double reduced = c[j];
-  for (int32_t t = 0; t < m; ++t) reduced = reduced - work.VecCB[t] * work.SolLU[t];
-  return reduced;
-}
-
 int32_t RatioTest(int32_t m, const double* alpha, const Vector<double>& values) {
   int32_t leave = -1;
   double minratio = 0.0;

@@ -1,6 +1,6 @@
 // The steps that every simplex iteration shares: the array layout, the
-// assembly of the basis matrix from the flags, the pricing of one column and
-// the ratio test.
+// assembly of the basis matrix from the flags, its factorisation and the
+// ratio test (the pricing is in simplex/pricing.h).
 //
 // Layout of A and Tableau: stored by columns, m rows by n + m columns; row i
 // of the column of variable j is entry j*m + i. Offsets are formed in 64 bits
@@ -44,16 +44,6 @@ void PrepareIteration(int64_t variableCount, int32_t m, const double* c, const u
 // of its rows is 0 in every basic column, which LUdcmp reports (printed on
 // standard output) by throwing the int 1, caught here and nowhere else.
 bool FactoriseBasis(const SimplexWork& work, std::optional<LUdcmp>& alu);
-
-// Copies the column of variable j into work.VecLU and solves it with alu:
-// work.SolLU then holds B^-1 times that column.
-void SolveColumn(const LUdcmp& alu, int64_t j, int32_t m, const double* A, SimplexWork& work);
-
-// Prices variable j against the basis factorised in alu: SolveColumn, then
-// returns its reduced cost c[j] - VecCB[0]*SolLU[0] - ... - VecCB[m-1]*SolLU[m-1],
-// subtracting one product at a time in position order.
-double PriceColumn(const LUdcmp& alu, int64_t j, int32_t m, const double* c, const double* A,
-                   SimplexWork& work);
 
 // Ratio test for an entering column alpha (B^-1 times its column, m entries)
 // and the basic values: among the positions with alpha[t] > 0.0, the one with

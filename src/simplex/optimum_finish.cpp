@@ -20,12 +20,10 @@ int32_t FinSimplex(const int32_t* n, const int32_t* m, const uint8_t* Base, cons
 
   // Artificial column l is +-1 in row l only, so this writes column l of
   // B^-1, with the sign of row l.
-  for (int32_t l = 0; l < mv; ++l) {
-    const int64_t artificial = static_cast<int64_t>(nv) + l;
-    SolveColumn(alu, artificial, mv, A, work);
-    double* out = Tableau + ColumnStart(artificial, mv);
-    for (int32_t t = 0; t < mv; ++t) out[t] = work.SolLU[t];
-  }
+  PricingWork& pricing = work.pricing;
+  pricing.count = mv;
+  for (int32_t l = 0; l < mv; ++l) pricing.variables[static_cast<size_t>(l)] = static_cast<int64_t>(nv) + l;
+  pricing.solveListed(alu, mv, A, Tableau, nullptr, work.VecCB, nullptr);
   return 0;
 }
 

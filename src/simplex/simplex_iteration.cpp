@@ -19,19 +19,22 @@ int32_t IterSimplex(const int32_t* n, const int32_t* m, const double* c, uint8_t
   const LUdcmp& alu = *factors;
 
   // Only structural variables are priced: an artificial that has left the
-  // basis never returns.
+  // basis never returns. All of them in one batch, then the choice in
+  // ascending order, as if each had been priced in turn.
+  PricingWork& pricing = work.pricing;
+  pricing.count = 0;
+  for (int32_t j = 0; j < nv; ++j) {
+    if (Base[j] == 0) pricing.variables[static_cast<size_t>(pricing.count++)] = j;
+  }
+  pricing.solveListed(alu, mv, A, Tableau, c, work.VecCB, ReducedCost);
   int32_t enter = -1;
   double best = 0.0;
-  for (int32_t j = 0; j < nv; ++j) {
-    if (Base[j] != 0) continue;
-    const double reduced = PriceColumn(alu, j, mv, c, A, work);
-    ReducedCost[j] = reduced;
-    if (reduced > best) {
+  for (int32_t k = 0; k < pricing.count; ++k) {
+    const int32_t j = static_cast<int32_t>(pricing.variables[static_cast<size_t>(k)]);
+    if (ReducedCost[j] > best) {
       enter = j;
-      best = reduced;
+      best = ReducedCost[j];
     }
-    double* column = Tableau + ColumnStart(j, mv);
-    for (int32_t t = 0; t < mv; ++t) column[t] = work.SolLU[t];
   }
 
   alu.solve(work.VecB, work.SolLU);

@@ -29,25 +29,28 @@ StepOutcome PasoDosFases(const int32_t* n, const int32_t* m, const double* c, ui
   if (!FactoriseBasis(work, factors)) return StepOutcome::singular;
   const LUdcmp& alu = *factors;
 
+  // Every nonbasic variable in one batch, then the basic ones' unit columns
+  // and the choice in ascending order, as if each had been priced in turn.
+  PricingWork& pricing = work.pricing;
+  pricing.count = 0;
+  for (int64_t p = 0; p < variableCount; ++p) {
+    if (Base[p] == 0) pricing.variables[static_cast<size_t>(pricing.count++)] = p;
+  }
+  pricing.solveListed(alu, mv, A, Tableau, c, work.VecCB, ReducedCost);
   int64_t enter = -1;
   double best = 0.0;
   int32_t q = 0;  // basis position of the next basic variable
   for (int64_t p = 0; p < variableCount; ++p) {
-    double* column = Tableau + ColumnStart(p, mv);
     if (Base[p] != 0) {
+      double* column = Tableau + ColumnStart(p, mv);
       ReducedCost[p] = 0.0;
       for (int32_t t = 0; t < mv; ++t) column[t] = 0.0;
       column[q] = 1.0;
       ++q;
-      continue;
-    }
-    const double reduced = PriceColumn(alu, p, mv, c, A, work);
-    ReducedCost[p] = reduced;
-    if (reduced > best && p < nv) {
+    } else if (ReducedCost[p] > best && p < nv) {
       enter = p;
-      best = reduced;
+      best = ReducedCost[p];
     }
-    for (int32_t t = 0; t < mv; ++t) column[t] = work.SolLU[t];
   }
 
   alu.solve(work.VecB, work.SolLU);
