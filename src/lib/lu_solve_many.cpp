@@ -39,10 +39,27 @@ LuSolveMany::LuSolveMany(const LUdcmp& lu)
     order[i] = order[p];
     order[p] = t;
   }
+  lowerStart.assign(1, 0);
+  upperStart.assign(1, 0);
+  for (int32_t i = 0; i < n; ++i) {
+    const double* row = factors[i];
+    for (int32_t j = 0; j < n; ++j) {
+      if (j == i || row[j] == 0.0) continue;  // a NaN is kept
+      (j < i ? lowerColumn : upperColumn).push_back(j);
+      (j < i ? lowerValue : upperValue).push_back(row[j]);
+    }
+    lowerStart.push_back(static_cast<int32_t>(lowerColumn.size()));
+    upperStart.push_back(static_cast<int32_t>(upperColumn.size()));
+  }
 }
 
 int32_t LuSolveMany::batchColumns(SolveWidth w) {
   return kBatchRegisters * static_cast<int32_t>(w);
+}
+
+int64_t LuSolveMany::stepsPerColumn() const {
+  return static_cast<int64_t>(n > 0 ? 2 * n : 0) + static_cast<int64_t>(lowerColumn.size()) +
+         static_cast<int64_t>(upperColumn.size());
 }
 
 int64_t LuSolveMany::scratchDoubles(SolveWidth w) const {
@@ -63,9 +80,17 @@ void LuSolveMany::solve(int32_t count, const double* const* rhs, double* const* 
   void (*kernel)(const SolveBatch&) = w == SolveWidth::avx512 ? solveBatchAvx512
                                       : w == SolveWidth::avx2 ? solveBatchAvx2
                                                               : solveBatchSse2;
+  std::vector<int32_t> weighted;
+  for (int32_t t = 0; weights != nullptr && t < n; ++t) {
+    if (!(weights[t] == 0.0)) weighted.push_back(t);
+  }
   for (int32_t k0 = 0; k0 < count; k0 += columns) {
     SolveBatch batch;
     batch.factors = factors[0];  // one block, row after row (lib/matrix.h)
+    batch.lower = FactorRows{lowerStart.data(), lowerColumn.data(), lowerValue.data()};
+    batch.upper = FactorRows{upperStart.data(), upperColumn.data(), upperValue.data()};
+    batch.weighted = weighted.data();
+    batch.weightedCount = static_cast<int32_t>(weighted.size());
     batch.order = order.data();
     batch.n = n;
     batch.count = count - k0 < columns ? count - k0 : columns;

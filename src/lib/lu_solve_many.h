@@ -13,6 +13,10 @@
 // leaves such rows out: a product 0 * inf, or the sign of a zero, would
 // otherwise make a difference.
 //
+// Entries of the factors that are zero take no part where that provably
+// changes no bit (lib/lu_solve_many_impl.h): the factors of a simplex basis
+// made mostly of slack columns are mostly zeros.
+//
 // The vector width is chosen at run time (solveWidth()); the results are the
 // same at every width.
 #ifndef ORVANE_LIB_LU_SOLVE_MANY_H
@@ -43,6 +47,10 @@ class LuSolveMany {
   // threads hands out whole batches.
   static int32_t batchColumns(SolveWidth w);
 
+  // The steps of one right-hand side's solve, about: the rows moved in and
+  // out and the non-zero entries of the factors.
+  int64_t stepsPerColumn() const;
+
   // Working storage solve() needs at width w, in doubles.
   int64_t scratchDoubles(SolveWidth w) const;
 
@@ -61,6 +69,10 @@ class LuSolveMany {
   // Row i of the permuted right-hand side is row order[i] of the given one:
   // the exchanges of solve(), applied in turn to the positions 0 .. n-1.
   std::vector<int32_t> order;
+  // The entries of the factors that are not zero, row by row: of L left of
+  // the diagonal, of U right of it (lib/lu_solve_many_tile.h).
+  std::vector<int32_t> lowerStart, upperStart, lowerColumn, upperColumn;
+  std::vector<double> lowerValue, upperValue;
 };
 
 }  // namespace orvane

@@ -7,17 +7,30 @@
 
 namespace orvane {
 
+// The entries of the factors that are not zero (NaNs included), row by row
+// in ascending column order: row i's are at start[i] .. start[i+1]-1.
+struct FactorRows {
+  const int32_t* start;
+  const int32_t* column;
+  const double* value;
+};
+
 // What one batch needs: the factors (n x n, row i at factors + i*n), the
-// permuted order of the right-hand side's rows, and scratch of n times the
-// batch's columns.
+// same factors' entries that are not zero (lower: left of the diagonal;
+// upper: right of it), the permuted order of the right-hand side's rows,
+// and scratch of n times the batch's columns.
 struct SolveBatch {
   const double* factors;
+  FactorRows lower;
+  FactorRows upper;
   const int32_t* order;
   int32_t n;
   int32_t count;  // columns in this batch, 1 .. lanes
   const double* const* rhs;
   double* const* x;
   const double* weights;  // null: no dots
+  const int32_t* weighted;  // the positions t with weights[t] not zero, ascending
+  int32_t weightedCount;
   const double* starts;
   double* dots;
   double* scratch;

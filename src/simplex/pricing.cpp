@@ -42,21 +42,29 @@ void PricingWork::solveListed(const LUdcmp& alu, int32_t m, const double* A, dou
 
   const int32_t batch = LuSolveMany::batchColumns(width);
   const int32_t batches = (count + batch - 1) / batch;
-  if (count < kThreadedColumns || team == nullptr || team->size() < 2) {
+  const int64_t sharers = count < kThreadedColumns || team == nullptr
+                              ? 1
+                              : std::min<int64_t>({count * solver.stepsPerColumn() / kStepsPerThread,
+                                                   team->size(), batches});
+  if (sharers < 2) {
     solver.solve(count, rhs.data(), out.data(), weights, starts.data(), dots.data(), width,
                  scratch.data());
   } else {
-    // At most team->size() tasks run at once, so a free slot is always found.
-    team->forEach(batches, [&](int32_t t) {
+    // Task t solves the batches t, t + sharers, ...: as many tasks as
+    // threads wanted, with shares of the same size. At most team->size()
+    // tasks run at once, so a free slot is always found.
+    team->forEach(static_cast<int32_t>(sharers), [&](int32_t task) {
       int32_t slot = 0;
       for (bool expected = false; !slotBusy[slot].compare_exchange_strong(expected, true);
            expected = false) {
         slot = (slot + 1) % slots;
       }
-      const int32_t k0 = t * batch;
-      const int32_t k1 = std::min(count, k0 + batch);
-      solver.solve(k1 - k0, rhs.data() + k0, out.data() + k0, weights, starts.data() + k0,
-                   dots.data() + k0, width, scratch.data() + slot * slotDoubles);
+      for (int32_t t = task; t < batches; t += static_cast<int32_t>(sharers)) {
+        const int32_t k0 = t * batch;
+        const int32_t k1 = std::min(count, k0 + batch);
+        solver.solve(k1 - k0, rhs.data() + k0, out.data() + k0, weights, starts.data() + k0,
+                     dots.data() + k0, width, scratch.data() + slot * slotDoubles);
+      }
       slotBusy[slot].store(false);
     });
   }

@@ -9,7 +9,9 @@
 // other, at every register width and every number of threads.
 //
 // From kThreadedColumns columns on, the batches are shared among the threads
-// of the export call's team; fewer stay on the calling thread.
+// of the export call's team, as many as have kStepsPerThread steps of the
+// solve each: waking a thread costs more than a smaller share saves. Less
+// work stays on the calling thread.
 #ifndef ORVANE_SIMPLEX_PRICING_H
 #define ORVANE_SIMPLEX_PRICING_H
 
@@ -25,8 +27,10 @@
 
 namespace orvane {
 
-// Columns from which the pricing is shared among threads.
+// Columns from which the pricing is shared among threads, and the least
+// work a thread is given.
 constexpr int32_t kThreadedColumns = 256;
+constexpr int64_t kStepsPerThread = 2000000;
 
 // The storage of the batched pricing, obtained once per export call: lists
 // as long as the variables, and a solve's scratch for each team member.
