@@ -97,6 +97,45 @@ inline LpProblem RoundingResidueProblem() {
                      {3, -1, 1});
 }
 
+// Beale's example with more columns or rows around it: `padding` zero
+// columns of cost -1 (never worth entering; they raise the stage-two bound
+// C(n, 3) to millions), or a fourth row holding a chain of `chain` changes
+// that the solve makes before it enters the cycle.
+inline LpProblem BealeWithin(int32_t padding, int32_t chain) {
+  std::vector<double> cost = {10, -57, -9, -24, 0, 0, 0};
+  std::vector<std::vector<double>> rows = {
+      {0.5, -5.5, -2.5, 9, 1, 0, 0}, {0.5, -1.5, -0.5, 1, 0, 1, 0}, {1, 0, 0, 0, 0, 0, 1}};
+  std::vector<double> rhs = {0, 0, 1};
+  for (int32_t k = 0; k < padding; ++k) {
+    cost.push_back(-1.0);
+    for (auto& row : rows) row.push_back(0.0);
+  }
+  if (chain > 0) {
+    rows.emplace_back(cost.size(), 0.0);
+    rhs.push_back(1.0);
+    for (int32_t k = 0; k < chain; ++k) {
+      cost.push_back(100.0 * k * std::ldexp(1.0, -k));
+      for (auto& row : rows) row.push_back(&row == &rows.back() ? std::ldexp(1.0, -k) : 0.0);
+    }
+  }
+  return MakeProblem(cost, rows, rhs);
+}
+
+// Rows 0 to 2 as found by a random search, row 3 a chain of nine changes
+// that carries the solve past stage one (13 changes for m = 4): the basis
+// matrix of the 15th iteration has a zero row.
+inline LpProblem StageTwoZeroRowProblem() {
+  std::vector<double> cost = {7, 7, -3, 4, -3};
+  std::vector<std::vector<double>> rows = {
+      {-1, -3, 0, 0, 2}, {0, -3, 0, -2, 0}, {3, -1, -2, 1, -1}, {0, 0, 0, 0, 0}};
+  for (int k = 0; k < 9; ++k) {
+    cost.push_back(588.0 * k * std::ldexp(1.0, -k));
+    for (int i = 0; i < 3; ++i) rows[static_cast<size_t>(i)].push_back(0.0);
+    rows[3].push_back(std::ldexp(1.0, -k));
+  }
+  return MakeProblem(cost, rows, {-1, -3, 3, 1});
+}
+
 }  // namespace lptest
 
 #endif

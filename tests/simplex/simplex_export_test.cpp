@@ -185,30 +185,6 @@ TEST(Simplex, StageOneEndsAfterThreeMPlusOneChanges) {
   EXPECT_EQ(stuck.Base[14], 1);  // the artificial of row 1, the last variable
 }
 
-// Beale's example with more columns or rows around it: `padding` zero
-// columns of cost -1 (never worth entering; they raise the stage-two bound
-// C(n, 3) to millions), or a fourth row holding a chain of `chain` changes
-// that the solve makes before it enters the cycle.
-LpProblem BealeWithin(int32_t padding, int32_t chain) {
-  std::vector<double> cost = {10, -57, -9, -24, 0, 0, 0};
-  std::vector<std::vector<double>> rows = {
-      {0.5, -5.5, -2.5, 9, 1, 0, 0}, {0.5, -1.5, -0.5, 1, 0, 1, 0}, {1, 0, 0, 0, 0, 0, 1}};
-  std::vector<double> rhs = {0, 0, 1};
-  for (int32_t k = 0; k < padding; ++k) {
-    cost.push_back(-1.0);
-    for (auto& row : rows) row.push_back(0.0);
-  }
-  if (chain > 0) {
-    rows.emplace_back(cost.size(), 0.0);
-    rhs.push_back(1.0);
-    for (int32_t k = 0; k < chain; ++k) {
-      cost.push_back(100.0 * k * std::ldexp(1.0, -k));
-      for (auto& row : rows) row.push_back(&row == &rows.back() ? std::ldexp(1.0, -k) : 0.0);
-    }
-  }
-  return MakeProblem(cost, rows, rhs);
-}
-
 TEST(Simplex, CyclingEndsWhenABasisReturns) {
   struct Case {
     const char* what;
@@ -220,8 +196,8 @@ TEST(Simplex, CyclingEndsWhenABasisReturns) {
       // = 35 would have allowed 35.
       {"Beale", CyclingProblem(), 22},
       // The bound C(307, 3) is 4.7 million iterations.
-      {"Beale padded to 307 columns", BealeWithin(300, 0), 22},
-      {"Beale after a chain of changes", BealeWithin(0, 5), 25},
+      {"Beale padded to 307 columns", lptest::BealeWithin(300, 0), 22},
+      {"Beale after a chain of changes", lptest::BealeWithin(0, 5), 25},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -249,18 +225,8 @@ TEST(Simplex, ZeroRowBasisReportsOnceAndEndsAsSingular) {
 }
 
 TEST(Simplex, ZeroRowBasisInStageTwoEndsAsSingularInStageTwo) {
-  // Rows 0 to 2 as found by a random search, row 3 a chain of nine changes
-  // that carries the solve past stage one (13 changes for m = 4).
-  std::vector<double> cost = {7, 7, -3, 4, -3};
-  std::vector<std::vector<double>> rows = {
-      {-1, -3, 0, 0, 2}, {0, -3, 0, -2, 0}, {3, -1, -2, 1, -1}, {0, 0, 0, 0, 0}};
-  for (int k = 0; k < 9; ++k) {
-    cost.push_back(588.0 * k * std::ldexp(1.0, -k));
-    for (int i = 0; i < 3; ++i) rows[static_cast<size_t>(i)].push_back(0.0);
-    rows[3].push_back(std::ldexp(1.0, -k));
-  }
   testing::internal::CaptureStdout();
-  const SimplexRun r = RunSimplex(MakeProblem(cost, rows, {-1, -3, 3, 1}));
+  const SimplexRun r = RunSimplex(lptest::StageTwoZeroRowProblem());
   const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_EQ(r.status, ORV_SIMPLEX_SINGULAR_STAGE2);
   EXPECT_EQ(CountReports(printed), 1);
