@@ -22,7 +22,9 @@ int32_t FinSimplex(const int32_t* n, const int32_t* m, const uint8_t* Base, cons
   // B^-1, with the sign of row l.
   PricingWork& pricing = work.pricing;
   pricing.count = mv;
-  for (int32_t l = 0; l < mv; ++l) pricing.variables[static_cast<size_t>(l)] = static_cast<int64_t>(nv) + l;
+  for (int32_t l = 0; l < mv; ++l) {
+    pricing.variables[static_cast<size_t>(l)] = static_cast<int64_t>(nv) + l;
+  }
   pricing.solveListed(alu, mv, A, Tableau, nullptr, work.VecCB, nullptr);
   return 0;
 }

@@ -25,17 +25,18 @@ void PricingWork::solveListed(const LUdcmp& alu, int32_t m, const double* A, dou
                               const double* c, const Vector<double>& VecCB,
                               double* ReducedCost) {
   if (count <= 0) return;
-  if (m == 0) {  // nothing to solve: every reduced cost is the cost
-    for (int32_t k = 0; k < count && c != nullptr; ++k) {
-      ReducedCost[variables[static_cast<size_t>(k)]] = c[variables[static_cast<size_t>(k)]];
-    }
-    return;
-  }
   for (int32_t k = 0; k < count; ++k) {
     const int64_t j = variables[static_cast<size_t>(k)];
     rhs[static_cast<size_t>(k)] = A + ColumnStart(j, m);
     out[static_cast<size_t>(k)] = Tableau + ColumnStart(j, m);
     if (c != nullptr) starts[static_cast<size_t>(k)] = c[j];
+  }
+  if (m == 0) {  // nothing to solve: every reduced cost is the cost
+    for (int32_t k = 0; k < count && c != nullptr; ++k) {
+      dots[static_cast<size_t>(k)] = starts[static_cast<size_t>(k)];
+      ReducedCost[variables[static_cast<size_t>(k)]] = starts[static_cast<size_t>(k)];
+    }
+    return;
   }
   const LuSolveMany solver(alu);
   const double* weights = c != nullptr ? &VecCB[0] : nullptr;

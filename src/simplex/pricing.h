@@ -49,6 +49,9 @@ class PricingWork {
   void solveListed(const LUdcmp& alu, int32_t m, const double* A, double* Tableau,
                    const double* c, const Vector<double>& VecCB, double* ReducedCost);
 
+  // The reduced cost of variables[k] as solveListed wrote it.
+  double reducedCost(int32_t k) const { return dots[static_cast<size_t>(k)]; }
+
  private:
   ThreadTeam* team;
   SolveWidth width;

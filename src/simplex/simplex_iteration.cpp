@@ -30,10 +30,9 @@ int32_t IterSimplex(const int32_t* n, const int32_t* m, const double* c, uint8_t
   int32_t enter = -1;
   double best = 0.0;
   for (int32_t k = 0; k < pricing.count; ++k) {
-    const int32_t j = static_cast<int32_t>(pricing.variables[static_cast<size_t>(k)]);
-    if (ReducedCost[j] > best) {
-      enter = j;
-      best = ReducedCost[j];
+    if (pricing.reducedCost(k) > best) {
+      enter = static_cast<int32_t>(pricing.variables[static_cast<size_t>(k)]);
+      best = pricing.reducedCost(k);
     }
   }
 

@@ -40,6 +40,7 @@ StepOutcome PasoDosFases(const int32_t* n, const int32_t* m, const double* c, ui
   int64_t enter = -1;
   double best = 0.0;
   int32_t q = 0;  // basis position of the next basic variable
+  int32_t k = 0;  // place of the next nonbasic variable in the batch
   for (int64_t p = 0; p < variableCount; ++p) {
     if (Base[p] != 0) {
       double* column = Tableau + ColumnStart(p, mv);
@@ -47,9 +48,12 @@ StepOutcome PasoDosFases(const int32_t* n, const int32_t* m, const double* c, ui
       for (int32_t t = 0; t < mv; ++t) column[t] = 0.0;
       column[q] = 1.0;
       ++q;
-    } else if (ReducedCost[p] > best && p < nv) {
+      continue;
+    }
+    const double reduced = pricing.reducedCost(k++);
+    if (reduced > best && p < nv) {
       enter = p;
-      best = ReducedCost[p];
+      best = reduced;
     }
   }
 
