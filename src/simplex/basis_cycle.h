@@ -28,6 +28,9 @@ class BasisCycle {
   // the simplex routines).
   bool returned(const uint8_t* Base);
 
+  // After returned() said true: the changes of basis round the cycle.
+  int64_t length() const { return sinceSaved; }
+
  private:
   std::vector<uint8_t> saved;
   int64_t power = 1;       // changes between two saves

@@ -53,11 +53,22 @@ SolveOutcome ResuelveSimplex(const int32_t* n, const int32_t* m, double* c, uint
   int32_t Codigo = kIterPivoted;
   bool optimal = false;
   const int64_t stageOneLast = 3 * static_cast<int64_t>(*m);
+  // A cycle in stage one runs on until the stage ends. Once it has gone round
+  // once, every further round writes the same values into the same entries,
+  // so whole rounds are counted without being made: the state after them is
+  // the state now, and the bits are those of making them.
+  cycle.start(Base);
+  bool rounding = false;
   while (!optimal && *Iter < stageOneLast) {
     Codigo = iterate();
     if (Codigo == kIterSingular) return SolveOutcome::singularInStageOne;
     if (Codigo == kIterUnbounded) return SolveOutcome::unbounded;
     optimal = Codigo == kIterOptimal;
+    if (!optimal && !rounding && cycle.returned(Base)) {
+      rounding = true;
+      const int64_t rounds = (stageOneLast - *Iter) / cycle.length();
+      *Iter = static_cast<int32_t>(*Iter + rounds * cycle.length());
+    }
   }
 
   if (!optimal) {

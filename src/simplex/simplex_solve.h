@@ -11,6 +11,9 @@
 // 2. Stage one: while Iter < 3m, Iter += 1 and IterSimplex. Optimal: the
 //    finish; singular basis: singularInStageOne; unbounded: unbounded; a
 //    change of basis: go on. So stage one makes at most 3m+1 iterations.
+//    When BasisCycle finds it going round a cycle, the whole rounds left
+//    before its end are added to Iter without being made (each would leave
+//    every output as it is).
 // 3. After 3m+1 changes: an artificial still basic (ArtifEnBase) gives
 //    artificialBasic.
 // 4. Stage two: Iter += 1 and IterSimplex, at most StageTwoBound(n, m, Iter)

@@ -121,6 +121,25 @@ inline LpProblem BealeWithin(int32_t padding, int32_t chain) {
   return MakeProblem(cost, rows, rhs);
 }
 
+// Beale's example below `rows` more rows y_i = 1, each with a variable of its
+// own, which make stage one (3m+1 changes) long enough to go round Beale's
+// cycle many times; with `infeasible`, the last of them reads y = -1 and
+// keeps its artificial variable basic.
+inline LpProblem BealeInStageOne(int32_t rows, bool infeasible) {
+  std::vector<double> cost = {10, -57, -9, -24, 0, 0, 0};
+  std::vector<std::vector<double>> table = {
+      {0.5, -5.5, -2.5, 9, 1, 0, 0}, {0.5, -1.5, -0.5, 1, 0, 1, 0}, {1, 0, 0, 0, 0, 0, 1}};
+  std::vector<double> rhs = {0, 0, 1};
+  for (int32_t i = 0; i < rows; ++i) {
+    for (auto& row : table) row.push_back(0.0);
+    cost.push_back(0.0);
+    table.emplace_back(cost.size(), 0.0);
+    table.back().back() = 1.0;
+    rhs.push_back(infeasible && i == rows - 1 ? -1.0 : 1.0);
+  }
+  return MakeProblem(cost, table, rhs);
+}
+
 // Rows 0 to 2 as found by a random search, row 3 a chain of nine changes
 // that carries the solve past stage one (13 changes for m = 4): the basis
 // matrix of the 15th iteration has a zero row.

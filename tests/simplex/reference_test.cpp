@@ -393,6 +393,8 @@ TEST(SimplexReference, EveryWidthAndThreadCountGivesTheSameBits) {
       {"Beale", lptest::CyclingProblem()},
       {"Beale padded", lptest::BealeWithin(300, 0)},
       {"Beale after a chain", lptest::BealeWithin(0, 5)},
+      {"Beale round and round in stage one", lptest::BealeInStageOne(12, false)},
+      {"Beale in stage one, an artificial basic", lptest::BealeInStageOne(12, true)},
       {"dense 100 x 500", DenseEqualityProblem(g, 100, 500)},
   };
   for (int trial = 0; trial < 40; ++trial) {
