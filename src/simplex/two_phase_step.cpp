@@ -17,8 +17,8 @@ int32_t NextCount(int32_t count) { return static_cast<int32_t>(static_cast<uint3
 }  // namespace
 
 StepOutcome PasoDosFases(const int32_t* n, const int32_t* m, const double* c, uint8_t* Base,
-                     const double* A, const double* b, uint8_t* Phase, double* Tableau, double* Z,
-                     int32_t* Iter, double* ReducedCost, SimplexWork& work) {
+                         const double* A, const double* b, uint8_t* Phase, double* Tableau,
+                         double* Z, int32_t* Iter, double* ReducedCost, SimplexWork& work) {
   const int32_t nv = *n;
   const int32_t mv = *m;
   const int64_t variableCount = static_cast<int64_t>(nv) + mv;

@@ -1,11 +1,10 @@
 // PasoDosFases: one iteration of the two-phase revised simplex method, as
 // the export IterSimplex2 runs it (the export maps the outcomes to its
-// codes). The host
-// supplies the whole problem, artificial columns and phase costs included,
-// and keeps Base, Phase and Iter between calls.
+// codes). The host supplies the whole problem, artificial columns and phase
+// costs included, and keeps Base, Phase and Iter between calls.
 //
 // Preconditions: n >= 0, m >= 0, n + m <= INT32_MAX, exactly m of
-// Base[0 .. n+m-1] set, work sized m. Arrays as in revised_simplex.h, except
+// Base[0 .. n+m-1] set, work sized for n + m variables and m rows. Arrays as in revised_simplex.h, except
 // that Base has n+m entries (no end mark) and c and A are only read.
 //
 // 1. Assembles and factorises the basis matrix; a singular one (FactoriseBasis
@@ -38,8 +37,8 @@ namespace orvane {
 enum class StepOutcome { optimal, singular, infeasible, phaseOneDone, unbounded, pivoted };
 
 StepOutcome PasoDosFases(const int32_t* n, const int32_t* m, const double* c, uint8_t* Base,
-                     const double* A, const double* b, uint8_t* Phase, double* Tableau, double* Z,
-                     int32_t* Iter, double* ReducedCost, SimplexWork& work);
+                         const double* A, const double* b, uint8_t* Phase, double* Tableau,
+                         double* Z, int32_t* Iter, double* ReducedCost, SimplexWork& work);
 
 }  // namespace orvane
 
