@@ -30,7 +30,7 @@ namespace orvane {
 // Columns from which the pricing is shared among threads, and the least
 // work a thread is given.
 constexpr int32_t kThreadedColumns = 256;
-constexpr int64_t kStepsPerThread = 2000000;
+constexpr int64_t kStepsPerThread = 1000000;
 
 // The storage of the batched pricing, obtained once per export call: lists
 // as long as the variables, and a solve's scratch for each team member.

@@ -136,6 +136,11 @@ TEST(SimplexNetlib, SmallProblemsReachTheirPublishedOptima) {
 // stage two finds the cycle at once and ends with 5 and a basis of it, whose
 // values are optimal.
 TEST(SimplexNetlib, Grow7CyclesAtItsOptimumAndEndsWithFive) {
+#ifdef __SANITIZE_ADDRESS__
+  // Some 1000 factorisations of order 420 take many minutes unoptimised; the
+  // other tests run the same code under the sanitizers.
+  GTEST_SKIP() << "too slow for the sanitizer build";
+#endif
   const NetlibFile* file = nullptr;
   for (const NetlibFile& f : kNetlibFiles) file = std::string(f.name) == "grow7" ? &f : file;
   ASSERT_NE(file, nullptr);
