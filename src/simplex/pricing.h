@@ -29,8 +29,8 @@ namespace orvane {
 
 // Columns from which the pricing is shared among threads, and the least
 // work a thread is given.
-constexpr int32_t kThreadedColumns = 256;
-constexpr int64_t kStepsPerThread = 1000000;
+constexpr int32_t kThreadedColumns = 512;
+constexpr int64_t kStepsPerThread = 500000;
 
 // The storage of the batched pricing, obtained once per export call: lists
 // as long as the variables, and a solve's scratch for each team member.

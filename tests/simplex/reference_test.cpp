@@ -357,7 +357,7 @@ std::string Describe(const Setting& s) {
 
 // m equality rows over `structural` dense columns with small integer
 // entries, b = A x0 for a random x0 >= 0: the bases are mostly structural,
-// so the factors are dense, and with m = 100 and 500 columns the pricing of
+// so the factors are dense, and with m = 100 and 600 columns the pricing of
 // an iteration is large enough to be shared among threads.
 LpProblem DenseEqualityProblem(std::mt19937& g, int32_t m, int32_t structural) {
   std::vector<std::vector<double>> rows(static_cast<size_t>(m));
@@ -395,7 +395,7 @@ TEST(SimplexReference, EveryWidthAndThreadCountGivesTheSameBits) {
       {"Beale after a chain", lptest::BealeWithin(0, 5)},
       {"Beale round and round in stage one", lptest::BealeInStageOne(12, false)},
       {"Beale in stage one, an artificial basic", lptest::BealeInStageOne(12, true)},
-      {"dense 100 x 500", DenseEqualityProblem(g, 100, 500)},
+      {"dense 100 x 600", DenseEqualityProblem(g, 100, 600)},
   };
   for (int trial = 0; trial < 40; ++trial) {
     problems.push_back({"random " + std::to_string(trial), lptest::RandomProblem(g, trial % 3 == 2)});
@@ -424,8 +424,8 @@ TEST(IterSimplex2Reference, EveryWidthAndThreadCountGivesTheSameBits) {
     starts.push_back(lptest::StartPhaseOne(lptest::RandomProblem(g, trial % 3 == 2)));
   }
   // Dense: phase two from a basis of m structural columns, so that every
-  // call solves 500 columns against dense factors.
-  const LpProblem dense = DenseEqualityProblem(g, 100, 500);
+  // call solves 600 columns against dense factors.
+  const LpProblem dense = DenseEqualityProblem(g, 100, 600);
   lptest::TwoPhaseRun run = lptest::StartPhaseOne(dense);
   std::fill(run.Base.begin(), run.Base.end(), 0);
   for (int32_t j = 0; j < dense.m; ++j) run.Base[static_cast<size_t>(5 * j)] = 1;
