@@ -82,12 +82,18 @@ inline LpProblem ChainProblem(int32_t K, int32_t m, bool infeasible) {
 // Beale's cycling example in Chvatal's form: max 10x1 - 57x2 - 9x3 - 24x4,
 // two degenerate rows and x1 <= 1, slacks x5, x6, x7. With the largest
 // reduced cost entering and the lowest index leaving on ties, the slack
-// basis returns after six changes.
+// basis returns after six changes. As costs, rows and right-hand sides, for
+// the problems built around it.
+struct BealeData {
+  std::vector<double> cost = {10, -57, -9, -24, 0, 0, 0};
+  std::vector<std::vector<double>> rows = {
+      {0.5, -5.5, -2.5, 9, 1, 0, 0}, {0.5, -1.5, -0.5, 1, 0, 1, 0}, {1, 0, 0, 0, 0, 0, 1}};
+  std::vector<double> rhs = {0, 0, 1};
+};
+
 inline LpProblem CyclingProblem() {
-  return MakeProblem(
-      {10, -57, -9, -24, 0, 0, 0},
-      {{0.5, -5.5, -2.5, 9, 1, 0, 0}, {0.5, -1.5, -0.5, 1, 0, 1, 0}, {1, 0, 0, 0, 0, 0, 1}},
-      {0, 0, 1});
+  const BealeData d;
+  return MakeProblem(d.cost, d.rows, d.rhs);
 }
 
 // Rounding leaves 1.1e-16 where x2's column is 0 in the basis {x0, x1, x3};
@@ -102,10 +108,10 @@ inline LpProblem RoundingResidueProblem() {
 // C(n, 3) to millions), or a fourth row holding a chain of `chain` changes
 // that the solve makes before it enters the cycle.
 inline LpProblem BealeWithin(int32_t padding, int32_t chain) {
-  std::vector<double> cost = {10, -57, -9, -24, 0, 0, 0};
-  std::vector<std::vector<double>> rows = {
-      {0.5, -5.5, -2.5, 9, 1, 0, 0}, {0.5, -1.5, -0.5, 1, 0, 1, 0}, {1, 0, 0, 0, 0, 0, 1}};
-  std::vector<double> rhs = {0, 0, 1};
+  BealeData d;
+  std::vector<double>& cost = d.cost;
+  std::vector<std::vector<double>>& rows = d.rows;
+  std::vector<double>& rhs = d.rhs;
   for (int32_t k = 0; k < padding; ++k) {
     cost.push_back(-1.0);
     for (auto& row : rows) row.push_back(0.0);
@@ -126,10 +132,10 @@ inline LpProblem BealeWithin(int32_t padding, int32_t chain) {
 // cycle many times; with `infeasible`, the last of them reads y = -1 and
 // keeps its artificial variable basic.
 inline LpProblem BealeInStageOne(int32_t rows, bool infeasible) {
-  std::vector<double> cost = {10, -57, -9, -24, 0, 0, 0};
-  std::vector<std::vector<double>> table = {
-      {0.5, -5.5, -2.5, 9, 1, 0, 0}, {0.5, -1.5, -0.5, 1, 0, 1, 0}, {1, 0, 0, 0, 0, 0, 1}};
-  std::vector<double> rhs = {0, 0, 1};
+  BealeData d;
+  std::vector<double>& cost = d.cost;
+  std::vector<std::vector<double>>& table = d.rows;
+  std::vector<double>& rhs = d.rhs;
   for (int32_t i = 0; i < rows; ++i) {
     for (auto& row : table) row.push_back(0.0);
     cost.push_back(0.0);
