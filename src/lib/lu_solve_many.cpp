@@ -39,6 +39,7 @@ LuSolveMany::LuSolveMany(const LUdcmp& lu)
     order[i] = order[p];
     order[p] = t;
   }
+  for (int32_t i = 0; i < n; ++i) rows.push_back(factors[i]);
   lowerStart.assign(1, 0);
   upperStart.assign(1, 0);
   for (int32_t i = 0; i < n; ++i) {
@@ -86,7 +87,7 @@ void LuSolveMany::solve(int32_t count, const double* const* rhs, double* const* 
   }
   for (int32_t k0 = 0; k0 < count; k0 += columns) {
     SolveBatch batch;
-    batch.factors = factors[0];  // one block, row after row (lib/matrix.h)
+    batch.factors = rows.data();
     batch.lower = FactorRows{lowerStart.data(), lowerColumn.data(), lowerValue.data()};
     batch.upper = FactorRows{upperStart.data(), upperColumn.data(), upperValue.data()};
     batch.weighted = weighted.data();

@@ -69,6 +69,7 @@ class LuSolveMany {
   // Row i of the permuted right-hand side is row order[i] of the given one:
   // the exchanges of solve(), applied in turn to the positions 0 .. n-1.
   std::vector<int32_t> order;
+  std::vector<const double*> rows;  // rows[i]: row i of the factors
   // The entries of the factors that are not zero, row by row: of L left of
   // the diagonal, of U right of it (lib/lu_solve_many_tile.h).
   std::vector<int32_t> lowerStart, upperStart, lowerColumn, upperColumn;

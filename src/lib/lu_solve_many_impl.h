@@ -168,7 +168,7 @@ struct BatchKernel {
     const int32_t n = b.n;
     FirstRows f(b);
     for (int32_t i = 0; i < n; ++i) {
-      const double* row = b.factors + static_cast<int64_t>(i) * n;
+      const double* row = b.factors[i];
       double* xi = X + i * kColumns;
       Vec acc[R];
       for (int32_t k = 0; k < R; ++k) acc[k] = load(xi + k * Lanes);
@@ -188,7 +188,7 @@ struct BatchKernel {
   static void backward(const SolveBatch& b, double* X) {
     const int32_t n = b.n;
     for (int32_t i = n - 1; i >= 0; --i) {
-      const double* row = b.factors + static_cast<int64_t>(i) * n;
+      const double* row = b.factors[i];
       double* xi = X + i * kColumns;
       Vec acc[R];
       for (int32_t k = 0; k < R; ++k) acc[k] = load(xi + k * Lanes);
@@ -229,7 +229,7 @@ struct BatchKernel {
       for (int32_t e = b.upper.start[i]; e < b.upper.start[i + 1]; ++e) {
         step(acc, b.upper.value[e], X + b.upper.column[e] * kColumns);
       }
-      const double pivot = b.factors[static_cast<int64_t>(i) * n + i];
+      const double pivot = b.factors[i][i];
       for (int32_t k = 0; k < R; ++k) {
         acc[k] = acc[k] / pivot;
         store(xi + k * Lanes, acc[k]);

@@ -15,12 +15,12 @@ struct FactorRows {
   const double* value;
 };
 
-// What one batch needs: the factors (n x n, row i at factors + i*n), the
+// What one batch needs: the factors (n x n, row i at factors[i]), the
 // same factors' entries that are not zero (lower: left of the diagonal;
 // upper: right of it), the permuted order of the right-hand side's rows,
 // and scratch of n times the batch's columns.
 struct SolveBatch {
-  const double* factors;
+  const double* const* factors;
   FactorRows lower;
   FactorRows upper;
   const int32_t* order;
