@@ -70,7 +70,7 @@ typedef uint8_t orv_bool;
 #define ORV_SIMPLEX_UNBOUNDED 2
 #define ORV_SIMPLEX_ARTIFICIAL_BASIC 3  /* artificial basic after stage one */
 #define ORV_SIMPLEX_SINGULAR_STAGE2 4
-#define ORV_SIMPLEX_ITERATION_LIMIT 5   /* stage two hit its bound: cycling */
+#define ORV_SIMPLEX_ITERATION_LIMIT 5   /* stage two is cycling */
 #define ORV_SIMPLEX_REFUSED 6           /* n outside 0..10000 or m < 0 */
 #define ORV_SIMPLEX_NO_STORAGE 7
 
@@ -187,9 +187,10 @@ ORV_API double LESolve(const int32_t* n, const double* A, const double* b, doubl
 /* Ordinal 11. Solves a whole LP with big-M artificial variables: the costs
  * n+i are set to -M, M = n * max(1000000, largest c[j]), and the artificial
  * variables form the starting basis. Stage one makes at most 3m+1
- * iterations; stage two at most C(n, m), the number of bases it can visit
- * without repeating one (capped so that Iter stays an int32), so reaching
- * that bound (status 5) means the method is cycling.
+ * iterations. Stage two ends with status 5 when it meets a basis a second
+ * time (the method is cycling), at the latest after C(n, m) iterations;
+ * Base is then a basis of the cycle, SolB[0..m-1], ReducedCost and Tableau
+ * its values, and Iter the changes of basis that led to it.
  *   n           in      structural variables, 0..10000 (else 6)
  *   m           in      constraints, >= 0 (else 6)
  *   c           in/out  n + m costs; entries n..n+m-1 are set to -M

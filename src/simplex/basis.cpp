@@ -21,18 +21,13 @@ void PrepareIteration(int64_t variableCount, int32_t m, const double* c, const u
   for (int32_t p = 0; p < m; ++p) work.VecCB[p] = c[work.IndexB[p]];
 }
 
-void SolveColumn(const LUdcmp& alu, int64_t j, int32_t m, const double* A, SimplexWork& work) {
-  const double* column = A + ColumnStart(j, m);
-  for (int32_t r = 0; r < m; ++r) work.VecLU[r] = column[r];
-  alu.solve(work.VecLU, work.SolLU);
-}
-
-double PriceColumn(const LUdcmp& alu, int64_t j, int32_t m, const double* c, const double* A,
-                   SimplexWork& work) {
-  SolveColumn(alu, j, m, A, work);
-  double reduced = c[j];
-  for (int32_t t = 0; t < m; ++t) reduced = reduced - work.VecCB[t] * work.SolLU[t];
-  return reduced;
+bool FactoriseBasis(const SimplexWork& work, std::optional<LUdcmp>& alu) {
+  try {
+    alu.emplace(work.MatB);
+  } catch (int) {
+    return false;
+  }
+  return alu->determinant() != 0.0;
 }
 
 int32_t RatioTest(int32_t m, const double* alpha, const Vector<double>& values) {
@@ -50,11 +45,13 @@ int32_t RatioTest(int32_t m, const double* alpha, const Vector<double>& values) 
 }
 
 bool ChangeBasis(int64_t enter, int32_t m, const double* Tableau, uint8_t* Base,
-                 const SimplexWork& work) {
+                 SimplexWork& work) {
   Base[enter] = 1;  // before the ratio test, and not undone when it finds no row
   const int32_t leave = RatioTest(m, Tableau + ColumnStart(enter, m), work.SolLU);
   if (leave == -1) return false;
   Base[work.IndexB[leave]] = 0;
+  work.entered = enter;
+  work.left = work.IndexB[leave];
   return true;
 }
 

@@ -1,6 +1,6 @@
 // The steps that every simplex iteration shares: the array layout, the
-// assembly of the basis matrix from the flags, the pricing of one column and
-// the ratio test.
+// assembly of the basis matrix from the flags, its factorisation and the
+// ratio test (the pricing is in simplex/pricing.h).
 //
 // Layout of A and Tableau: stored by columns, m rows by n + m columns; row i
 // of the column of variable j is entry j*m + i. Offsets are formed in 64 bits
@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "lib/ludcmp.h"
 #include "simplex/simplex_work.h"
@@ -38,15 +39,11 @@ void AssembleBasis(int64_t variableCount, int32_t m, const uint8_t* Base, const 
 void PrepareIteration(int64_t variableCount, int32_t m, const double* c, const uint8_t* Base,
                       const double* A, const double* b, SimplexWork& work);
 
-// Copies the column of variable j into work.VecLU and solves it with alu:
-// work.SolLU then holds B^-1 times that column.
-void SolveColumn(const LUdcmp& alu, int64_t j, int32_t m, const double* A, SimplexWork& work);
-
-// Prices variable j against the basis factorised in alu: SolveColumn, then
-// returns its reduced cost c[j] - VecCB[0]*SolLU[0] - ... - VecCB[m-1]*SolLU[m-1],
-// subtracting one product at a time in position order.
-double PriceColumn(const LUdcmp& alu, int64_t j, int32_t m, const double* c, const double* A,
-                   SimplexWork& work);
+// Factorises the assembled basis matrix work.MatB into alu. False when it is
+// singular: its determinant is exactly 0.0 (a NaN counts as nonzero), or one
+// of its rows is 0 in every basic column, which LUdcmp reports (printed on
+// standard output) by throwing the int 1, caught here and nowhere else.
+bool FactoriseBasis(const SimplexWork& work, std::optional<LUdcmp>& alu);
 
 // Ratio test for an entering column alpha (B^-1 times its column, m entries)
 // and the basic values: among the positions with alpha[t] > 0.0, the one with
@@ -58,10 +55,11 @@ int32_t RatioTest(int32_t m, const double* alpha, const Vector<double>& values);
 // The change of basis once `enter` is chosen: sets Base[enter] = 1, then runs
 // the ratio test on its column in Tableau (B^-1 times that column, written by
 // the pricing) against the basic values in work.SolLU. Clears the flag of the
-// leaving variable and returns true; returns false when no row limits the
-// entering variable, whose flag then stays set (m+1 flags).
+// leaving variable, records both in work.entered and work.left and returns
+// true; returns false when no row limits the entering variable, whose flag
+// then stays set (m+1 flags).
 bool ChangeBasis(int64_t enter, int32_t m, const double* Tableau, uint8_t* Base,
-                 const SimplexWork& work);
+                 SimplexWork& work);
 
 }  // namespace orvane
 

@@ -20,9 +20,8 @@
 // are set (IniciaSimplex establishes it and every change of basis keeps it).
 //
 // A basis matrix with a row that is 0 in every basic column makes LUdcmp
-// raise "Singular matrix in LUdcmp" (printed, then the int 1 thrown). These
-// routines do not catch it; IterSimplex has written nothing at that point,
-// FinSimplex only the zero reduced costs of the basic variables.
+// print "Singular matrix in LUdcmp"; FactoriseBasis (simplex/basis.h) turns
+// that into a singular basis like one of determinant 0.0.
 #ifndef ORVANE_SIMPLEX_REVISED_SIMPLEX_H
 #define ORVANE_SIMPLEX_REVISED_SIMPLEX_H
 
@@ -35,7 +34,7 @@ namespace orvane {
 // Results of IterSimplex.
 enum IterSimplexCode : int32_t {
   kIterOptimal = 0,    // no nonbasic structural variable has a positive reduced cost
-  kIterSingular = 1,   // determinant() of the basis matrix is exactly 0.0; nothing written
+  kIterSingular = 1,   // singular basis matrix (FactoriseBasis); nothing written
   kIterUnbounded = 2,  // enter is flagged (m+1 flags now), no row limits it
   kIterPivoted = 3,    // one flag set, one cleared
 };
@@ -53,8 +52,8 @@ void IniciaSimplex(const int32_t* n, const int32_t* m, const double* b, double* 
                    uint8_t* Base);
 
 // One iteration from the basis in Base:
-// 1. assembles and factorises the basis matrix; a determinant of exactly
-//    0.0 returns kIterSingular with every array unchanged;
+// 1. assembles and factorises the basis matrix; a singular one returns
+//    kIterSingular with every array unchanged;
 // 2. prices every nonbasic structural variable j in ascending order: writes
 //    ReducedCost[j] and its Tableau column; the entering one is the first
 //    with the largest reduced cost strictly above 0.0;
@@ -69,8 +68,8 @@ int32_t IterSimplex(const int32_t* n, const int32_t* m, const double* c, uint8_t
                     double* SolB, SimplexWork& work);
 
 // Completes the outputs at the optimum: ReducedCost[k] = 0.0 for every basic
-// k (artificials included); then, unless the basis matrix's determinant is
-// exactly 0.0 (result 1), writes B^-1 times each artificial column into the
+// k (artificials included); then, unless the basis matrix is singular
+// (result 1), writes B^-1 times each artificial column into the
 // artificial block of Tableau (column l of B^-1 with the sign of row l) and
 // returns 0.
 int32_t FinSimplex(const int32_t* n, const int32_t* m, const uint8_t* Base, const double* A,

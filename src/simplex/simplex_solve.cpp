@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "orvane.h"
+#include "simplex/basis_cycle.h"
 #include "simplex/revised_simplex.h"
 
 namespace orvane {
@@ -39,52 +39,63 @@ void SumObjective(int32_t n, int32_t m, const double* c, const uint8_t* Base, do
 
 }  // namespace
 
-int32_t ResuelveSimplex(const int32_t* n, const int32_t* m, double* c, uint8_t* Base, double* A,
-                        const double* b, double* Tableau, double* ReducedCost, double* SolB,
-                        int32_t* Iter, SimplexWork& work) {
-  enum class Stage { one, two, finish };
-  Stage stage = Stage::one;
-  try {
-    *Iter = -1;
-    IniciaSimplex(n, m, b, A, c, Base);
+SolveOutcome ResuelveSimplex(const int32_t* n, const int32_t* m, double* c, uint8_t* Base,
+                             double* A, const double* b, double* Tableau, double* ReducedCost,
+                             double* SolB, int32_t* Iter, SimplexWork& work, BasisCycle& cycle) {
+  *Iter = -1;
+  IniciaSimplex(n, m, b, A, c, Base);
 
-    // Iter counts the iterations from 0; during the k-th it holds k-1.
-    auto iterate = [&]() {
-      *Iter = *Iter + 1;
-      return IterSimplex(n, m, c, Base, A, b, Tableau, ReducedCost, SolB, work);
-    };
-    int32_t Codigo = kIterPivoted;
-    bool optimal = false;
-    const int64_t stageOneLast = 3 * static_cast<int64_t>(*m);
-    while (!optimal && *Iter < stageOneLast) {
-      Codigo = iterate();
-      if (Codigo == kIterSingular) return ORV_SIMPLEX_SINGULAR_STAGE1;
-      if (Codigo == kIterUnbounded) return ORV_SIMPLEX_UNBOUNDED;
-      optimal = Codigo == kIterOptimal;
+  // Iter counts the iterations from 0; during the k-th it holds k-1.
+  auto iterate = [&]() {
+    *Iter = *Iter + 1;
+    return IterSimplex(n, m, c, Base, A, b, Tableau, ReducedCost, SolB, work);
+  };
+  int32_t Codigo = kIterPivoted;
+  bool optimal = false;
+  const int64_t stageOneLast = 3 * static_cast<int64_t>(*m);
+  // A cycle in stage one runs on until the stage ends. Once it has gone round
+  // once, every further round writes the same values into the same entries,
+  // so whole rounds are counted without being made: the state after them is
+  // the state now, and the bits are those of making them.
+  cycle.start(Base);
+  bool rounding = false;
+  while (!optimal && *Iter < stageOneLast) {
+    Codigo = iterate();
+    if (Codigo == kIterSingular) return SolveOutcome::singularInStageOne;
+    if (Codigo == kIterUnbounded) return SolveOutcome::unbounded;
+    optimal = Codigo == kIterOptimal;
+    if (!optimal && !rounding && cycle.returned(Base)) {
+      rounding = true;
+      const int64_t rounds = (stageOneLast - *Iter) / cycle.length();
+      *Iter = static_cast<int32_t>(*Iter + rounds * cycle.length());
     }
-
-    if (!optimal) {
-      if (ArtifEnBase(n, m, Base)) return ORV_SIMPLEX_ARTIFICIAL_BASIC;
-      stage = Stage::two;
-      const int64_t bound = StageTwoBound(*n, *m, *Iter);
-      for (int64_t call = 0; !optimal && call < bound; ++call) {
-        Codigo = iterate();
-        if (Codigo == kIterSingular) return ORV_SIMPLEX_SINGULAR_STAGE2;
-        if (Codigo == kIterUnbounded) return ORV_SIMPLEX_UNBOUNDED;
-        optimal = Codigo == kIterOptimal;
-      }
-      if (!optimal) return ORV_SIMPLEX_ITERATION_LIMIT;
-    }
-
-    stage = Stage::finish;
-    SumObjective(*n, *m, c, Base, SolB);
-    return FinSimplex(n, m, Base, A, Tableau, ReducedCost, work) == 0 ? ORV_SIMPLEX_OPTIMAL
-                                                                      : ORV_SIMPLEX_SINGULAR_STAGE1;
-  } catch (int) {
-    // LUdcmp's report for a basis matrix with an all-zero row, already
-    // printed: a singular basis like any other.
-    return stage == Stage::two ? ORV_SIMPLEX_SINGULAR_STAGE2 : ORV_SIMPLEX_SINGULAR_STAGE1;
   }
+
+  if (!optimal) {
+    if (ArtifEnBase(n, m, Base)) return SolveOutcome::artificialBasic;
+    const int64_t bound = StageTwoBound(*n, *m, *Iter);
+    cycle.start(Base);
+    bool cycling = false;
+    for (int64_t call = 0; !optimal && !cycling && call < bound; ++call) {
+      Codigo = iterate();
+      if (Codigo == kIterSingular) return SolveOutcome::singularInStageTwo;
+      if (Codigo == kIterUnbounded) return SolveOutcome::unbounded;
+      optimal = Codigo == kIterOptimal;
+      cycling = !optimal && cycle.returned(Base);
+    }
+    if (!optimal) {
+      // The last change is taken back, so that Base is the basis the
+      // outputs describe; it lies on the cycle, as does the one it led to.
+      Base[work.entered] = 0;
+      Base[work.left] = 1;
+      return SolveOutcome::cycling;
+    }
+  }
+
+  SumObjective(*n, *m, c, Base, SolB);
+  return FinSimplex(n, m, Base, A, Tableau, ReducedCost, work) == 0
+             ? SolveOutcome::optimal
+             : SolveOutcome::singularAtTheFinish;
 }
 
 }  // namespace orvane

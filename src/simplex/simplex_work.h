@@ -1,5 +1,5 @@
-// SimplexWork: the working objects of one simplex iteration, sized by the
-// number of constraints m.
+// SimplexWork: the working objects of the simplex iterations of one export
+// call, sized by the number of variables n + m and of constraints m.
 //
 // One set serves every iteration of a solve: an export obtains it before it
 // writes any output, so running out of storage for them leaves the host's
@@ -11,10 +11,14 @@
 //   IndexB m      variable index of the basic variable at each position
 //   VecCB  m      cost of the basic variable at each position
 //   VecB   m      copy of b
-//   VecLU  m      right-hand side handed to solve (a column of A)
+//   VecLU  m      right-hand side handed to solve
 //   SolLU  m      result of solve
+//   entered, left the variables of the last change of basis, so that a
+//                 driver can take it back
+//   pricing       the lists and storage of the batched pricing
+//                 (simplex/pricing.h)
 //
-// m = 0 is allowed: every object is then empty.
+// m = 0 is allowed: the objects sized m are then empty.
 #ifndef ORVANE_SIMPLEX_SIMPLEX_WORK_H
 #define ORVANE_SIMPLEX_SIMPLEX_WORK_H
 
@@ -22,11 +26,15 @@
 
 #include "lib/matrix.h"
 #include "lib/vector.h"
+#include "simplex/pricing.h"
 
 namespace orvane {
 
 struct SimplexWork {
-  explicit SimplexWork(int32_t m) : MatB(m, m), IndexB(m), VecCB(m), VecB(m), VecLU(m), SolLU(m) {}
+  // team: the threads of the export call, or null for the caller's alone.
+  SimplexWork(int64_t variableCount, int32_t m, ThreadTeam* team = nullptr)
+      : MatB(m, m), IndexB(m), VecCB(m), VecB(m), VecLU(m), SolLU(m),
+        pricing(variableCount, m, team) {}
 
   Matrix<double> MatB;
   Vector<int32_t> IndexB;
@@ -34,6 +42,9 @@ struct SimplexWork {
   Vector<double> VecB;
   Vector<double> VecLU;
   Vector<double> SolLU;
+  int64_t entered = -1;
+  int64_t left = -1;
+  PricingWork pricing;
 };
 
 }  // namespace orvane

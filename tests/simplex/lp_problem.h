@@ -131,6 +131,38 @@ inline void UsePhaseTwoCosts(TwoPhaseRun& r, const LpProblem& p) {
 
 using orvtest::SameBits;
 
+// Status 5 returns a basis of the cycle with its own values: IterSimplex2,
+// started from it with the costs Simplex priced with, writes the same reduced
+// costs and Tableau columns for its nonbasic structural variables, changes
+// the basis at every call and comes back to it.
+inline void ExpectBasisOnItsCycle(const SimplexRun& r) {
+  TwoPhaseRun t;
+  t.problem = r.problem;  // c and A as Simplex left them: artificial columns and -M
+  t.Base.assign(r.Base.begin(), r.Base.end() - 1);
+  t.Phase = 1;
+  t.Tableau.assign(r.Tableau.size(), kCanary);
+  t.ReducedCost.assign(r.ReducedCost.size(), kCanary);
+  ASSERT_EQ(t.call(), ORV_ITER_PIVOTED);
+  const int32_t m = r.problem.m;
+  for (int64_t j = 0; j < r.problem.n; ++j) {
+    if (r.basic(j)) continue;
+    EXPECT_TRUE(SameBits({t.ReducedCost[static_cast<size_t>(j)]},
+                                 {r.ReducedCost[static_cast<size_t>(j)]}))
+        << "x" << j;
+    const auto column = [&](const std::vector<double>& T) {
+      return std::vector<double>(T.begin() + j * m, T.begin() + (j + 1) * m);
+    };
+    EXPECT_TRUE(SameBits(column(t.Tableau), column(r.Tableau))) << "x" << j;
+  }
+  const std::vector<uint8_t> start(r.Base.begin(), r.Base.end() - 1);
+  int32_t calls = 1;
+  while (t.Base != start && calls < 100) {
+    ASSERT_EQ(t.call(), ORV_ITER_PIVOTED) << "call " << calls;
+    ++calls;
+  }
+  EXPECT_EQ(t.Base, start) << "no return within 100 changes";
+}
+
 }  // namespace lptest
 
 #endif

@@ -1,6 +1,9 @@
 // Both exports against a plain reference of the method written out here,
 // on random feasible and unbounded problems: every output compared bit for
-// bit. The reference shares nothing with the library but LUdcmp.
+// bit. The reference shares nothing with the library but LUdcmp, whose
+// solve() it calls once per column; the library prices many columns at once
+// in vector lanes and threads, so the comparison runs at every register
+// width and at several thread counts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,9 +15,11 @@
 #include "lib/ludcmp.h"
 #include "lib/matrix.h"
 #include "lib/vector.h"
+#include "lp_fixtures.h"
 #include "lp_problem.h"
 #include "orvane.h"
 #include "random_lp.h"
+#include "scoped_env.h"
 
 using lptest::LpProblem;
 
@@ -179,11 +184,22 @@ lptest::SimplexRun ReferenceSimplex(const LpProblem& original) {
         return s;
       }
       stage = 2;
+      // Cycling: the k-th basis of stage two (the first is number 0) equals
+      // number 2^j - 1, the last such number below k; then the basis before
+      // it is returned. Or the bound C(n, m) is reached.
+      std::vector<std::vector<uint8_t>> seen = {s.Base};
       const int64_t bound = Binomial(p.n, p.m, INT32_MAX - s.Iter);
       for (int64_t call = 0; call < bound && code == 3; ++call) {
         ++s.Iter;
         code = ReferenceIteration(s);
+        if (code != 3) break;
+        const size_t k = seen.size();
+        size_t saved = 0;
+        while (2 * saved + 1 < k) saved = 2 * saved + 1;
+        seen.push_back(s.Base);
+        if (s.Base == seen[saved]) break;
       }
+      if (code == 3) s.Base = seen[seen.size() - 2];
     }
     if (code == 0) {
       stage = 3;
@@ -275,6 +291,12 @@ TEST(SimplexReference, RandomProblemsBitForBit) {
   EXPECT_GT(statuses[ORV_SIMPLEX_UNBOUNDED], 100);
 }
 
+TEST(SimplexReference, CyclingBitForBit) {
+  const lptest::SimplexRun got = lptest::RunSimplex(lptest::CyclingProblem());
+  ASSERT_EQ(got.status, ORV_SIMPLEX_ITERATION_LIMIT);
+  ExpectSameRun(got, ReferenceSimplex(lptest::CyclingProblem()), "Beale");
+}
+
 TEST(IterSimplex2Reference, RandomRunsBitForBitAtEveryCall) {
   std::mt19937 g(lptest::TestSeed("IterSimplex2Reference.RandomRunsBitForBitAtEveryCall"));
   int ends[8] = {};
@@ -309,6 +331,138 @@ TEST(IterSimplex2Reference, RandomRunsBitForBitAtEveryCall) {
   }
   EXPECT_GT(ends[ORV_ITER_OPTIMAL], 100);
   EXPECT_GT(ends[ORV_ITER_UNBOUNDED], 40);
+}
+
+// ---- Every register width and thread count ------------------------------
+
+// The settings compared: every width this machine has, at 1, 3 and 8
+// threads (the team is capped by the machine's cores).
+struct Setting {
+  const char* simd;
+  const char* threads;
+};
+
+std::vector<Setting> Settings() {
+  std::vector<Setting> settings;
+  const char* widths[] = {"sse2", "avx2", "avx512"};
+  for (const char* w : widths) {
+    for (const char* t : {"1", "3", "8"}) settings.push_back({w, t});
+  }
+  return settings;
+}
+
+std::string Describe(const Setting& s) {
+  return std::string("ORVANE_SIMD=") + s.simd + " ORVANE_NUM_THREADS=" + s.threads;
+}
+
+// m equality rows over `structural` dense columns with small integer
+// entries, b = A x0 for a random x0 >= 0: the bases are mostly structural,
+// so the factors are dense, and with m = 100 and 600 columns the pricing of
+// an iteration is large enough to be shared among threads.
+LpProblem DenseEqualityProblem(std::mt19937& g, int32_t m, int32_t structural) {
+  std::vector<std::vector<double>> rows(static_cast<size_t>(m));
+  std::vector<double> cost, x0;
+  for (int32_t j = 0; j < structural; ++j) {
+    cost.push_back(lptest::Draw(g, -9, 9));
+    x0.push_back(lptest::Draw(g, 0, 1));
+    for (auto& row : rows) row.push_back(lptest::Draw(g, -4, 4));
+  }
+  std::vector<double> rhs;
+  for (const auto& row : rows) {
+    double sum = 0.0;
+    for (size_t j = 0; j < row.size(); ++j) sum += row[j] * x0[j];
+    rhs.push_back(sum);
+  }
+  return lptest::MakeProblem(cost, rows, rhs);
+}
+
+// A problem whose structural columns 0 and 2 are all zero, with a cost of
+// their own: they are priced (and never limited) like any other column.
+LpProblem ZeroColumnsProblem() {
+  return lptest::MakeProblem({-1, 2, -3, 1, 0},
+                             {{0, 1, 0, 1, 1}, {0, 2, 0, -1, 0}}, {3, 1});
+}
+
+TEST(SimplexReference, EveryWidthAndThreadCountGivesTheSameBits) {
+  std::mt19937 g(lptest::TestSeed("SimplexReference.EveryWidthAndThreadCountGivesTheSameBits"));
+  std::vector<std::pair<std::string, LpProblem>> problems = {
+      {"zero columns", ZeroColumnsProblem()},
+      {"singular in stage one", lptest::RoundingResidueProblem()},
+      {"artificial basic", lptest::ChainProblem(12, 2, true)},
+      {"singular in stage two", lptest::StageTwoZeroRowProblem()},
+      {"Beale", lptest::CyclingProblem()},
+      {"Beale padded", lptest::BealeWithin(300, 0)},
+      {"Beale after a chain", lptest::BealeWithin(0, 5)},
+      {"Beale round and round in stage one", lptest::BealeInStageOne(12, false)},
+      {"Beale in stage one, an artificial basic", lptest::BealeInStageOne(12, true)},
+      {"dense 100 x 600", DenseEqualityProblem(g, 100, 600)},
+  };
+  for (int trial = 0; trial < 40; ++trial) {
+    problems.push_back({"random " + std::to_string(trial), lptest::RandomProblem(g, trial % 3 == 2)});
+  }
+  bool seen[8] = {};
+  for (const auto& named : problems) {
+    testing::internal::CaptureStdout();
+    const lptest::SimplexRun want = ReferenceSimplex(named.second);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    if (want.status >= 0 && want.status < 8) seen[want.status] = true;
+    for (const Setting& setting : Settings()) {
+      const lptest::ScopedEnv simd("ORVANE_SIMD", setting.simd);
+      const lptest::ScopedEnv threads("ORVANE_NUM_THREADS", setting.threads);
+      const lptest::SimplexRun got = lptest::RunSimplexCapturing(named.second);
+      ExpectSameRun(got, want, named.first + ", " + Describe(setting));
+      EXPECT_EQ(got.printed, printed) << named.first;
+    }
+  }
+  for (int status = 0; status <= 5; ++status) EXPECT_TRUE(seen[status]) << "status " << status;
+}
+
+TEST(IterSimplex2Reference, EveryWidthAndThreadCountGivesTheSameBits) {
+  std::mt19937 g(lptest::TestSeed("IterSimplex2Reference.EveryWidthAndThreadCountGivesTheSameBits"));
+  std::vector<lptest::TwoPhaseRun> starts;
+  for (int trial = 0; trial < 20; ++trial) {
+    starts.push_back(lptest::StartPhaseOne(lptest::RandomProblem(g, trial % 3 == 2)));
+  }
+  // Dense: phase two from a basis of m structural columns, so that every
+  // call solves 600 columns against dense factors.
+  const LpProblem dense = DenseEqualityProblem(g, 100, 600);
+  lptest::TwoPhaseRun run = lptest::StartPhaseOne(dense);
+  std::fill(run.Base.begin(), run.Base.end(), 0);
+  for (int32_t j = 0; j < dense.m; ++j) run.Base[static_cast<size_t>(5 * j)] = 1;
+  lptest::UsePhaseTwoCosts(run, dense);
+  run.Phase = 1;
+  starts.push_back(run);
+  starts.push_back(lptest::StartPhaseOne(ZeroColumnsProblem()));
+
+  for (size_t k = 0; k < starts.size(); ++k) {
+    // The reference's run, call by call, until it ends or 6 calls.
+    std::vector<lptest::TwoPhaseRun> want = {starts[k]};
+    std::vector<int32_t> codes;
+    while (codes.size() < 6 && (codes.empty() || codes.back() == ORV_ITER_PIVOTED)) {
+      lptest::TwoPhaseRun next = want.back();
+      codes.push_back(ReferenceStep(next));
+      want.push_back(next);
+    }
+    for (const Setting& setting : Settings()) {
+      const lptest::ScopedEnv simd("ORVANE_SIMD", setting.simd);
+      const lptest::ScopedEnv threads("ORVANE_NUM_THREADS", setting.threads);
+      lptest::TwoPhaseRun got = starts[k];
+      for (size_t call = 0; call < codes.size(); ++call) {
+        const std::string what = "start " + std::to_string(k) + ", call " +
+                                 std::to_string(call) + ", " + Describe(setting);
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(got.call(), codes[call]) << what;
+        testing::internal::GetCapturedStdout();
+        const lptest::TwoPhaseRun& w = want[call + 1];
+        ASSERT_EQ(got.Base, w.Base) << what;
+        ASSERT_EQ(got.Phase, w.Phase) << what;
+        ASSERT_EQ(got.Iter, w.Iter) << what;
+        ASSERT_TRUE(lptest::SameBits({got.Z}, {w.Z})) << what;
+        ASSERT_TRUE(lptest::SameBits(got.Tableau, w.Tableau)) << what;
+        ASSERT_TRUE(lptest::SameBits(got.ReducedCost, w.ReducedCost)) << what;
+      }
+    }
+  }
 }
 
 }  // namespace

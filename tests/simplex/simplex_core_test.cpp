@@ -39,12 +39,12 @@ struct CoreState {
     for (int64_t j : basic) Base[static_cast<size_t>(j)] = 1;
   }
   int32_t Iterate() {
-    SimplexWork work(p.m);
+    SimplexWork work(static_cast<int64_t>(p.n) + p.m, p.m);
     return IterSimplex(&p.n, &p.m, p.c.data(), Base.data(), p.A.data(), p.b.data(), Tableau.data(),
                        ReducedCost.data(), SolB.data(), work);
   }
   int32_t Finish() {
-    SimplexWork work(p.m);
+    SimplexWork work(static_cast<int64_t>(p.n) + p.m, p.m);
     return FinSimplex(&p.n, &p.m, Base.data(), p.A.data(), Tableau.data(), ReducedCost.data(),
                       work);
   }

@@ -185,12 +185,29 @@ TEST(Simplex, StageOneEndsAfterThreeMPlusOneChanges) {
   EXPECT_EQ(stuck.Base[14], 1);  // the artificial of row 1, the last variable
 }
 
-TEST(Simplex, CyclingStopsAtTheStageTwoBound) {
-  // Stage one: 10 changes (Iter 9); stage two: C(7, 3) = 35 iterations.
-  const SimplexRun r = RunSimplex(CyclingProblem());
-  EXPECT_EQ(r.status, ORV_SIMPLEX_ITERATION_LIMIT);
-  EXPECT_EQ(r.Iter, 9 + 35);
-  EXPECT_EQ(CountFlags(r), 3);
+TEST(Simplex, CyclingEndsWhenABasisReturns) {
+  struct Case {
+    const char* what;
+    LpProblem problem;
+    int32_t iter;  // stage one's 3m+1 changes, then the path into the cycle and round it
+  };
+  const std::vector<Case> cases = {
+      // Stage one: 10 changes (Iter 9), stage two 13 more; its bound C(7, 3)
+      // = 35 would have allowed 35.
+      {"Beale", CyclingProblem(), 22},
+      // The bound C(307, 3) is 4.7 million iterations.
+      {"Beale padded to 307 columns", lptest::BealeWithin(300, 0), 22},
+      {"Beale after a chain of changes", lptest::BealeWithin(0, 5), 25},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const SimplexRun r = RunSimplex(k.problem);
+    EXPECT_EQ(r.status, ORV_SIMPLEX_ITERATION_LIMIT);
+    EXPECT_EQ(r.Iter, k.iter);
+    EXPECT_EQ(CountFlags(r), r.problem.m);
+    EXPECT_EQ(r.SolB[static_cast<size_t>(r.problem.m)], kCanary);  // no objective on 5
+    lptest::ExpectBasisOnItsCycle(r);
+  }
 }
 
 TEST(Simplex, ZeroRowBasisReportsOnceAndEndsAsSingular) {
@@ -208,18 +225,8 @@ TEST(Simplex, ZeroRowBasisReportsOnceAndEndsAsSingular) {
 }
 
 TEST(Simplex, ZeroRowBasisInStageTwoEndsAsSingularInStageTwo) {
-  // Rows 0 to 2 as found by a random search, row 3 a chain of nine changes
-  // that carries the solve past stage one (13 changes for m = 4).
-  std::vector<double> cost = {7, 7, -3, 4, -3};
-  std::vector<std::vector<double>> rows = {
-      {-1, -3, 0, 0, 2}, {0, -3, 0, -2, 0}, {3, -1, -2, 1, -1}, {0, 0, 0, 0, 0}};
-  for (int k = 0; k < 9; ++k) {
-    cost.push_back(588.0 * k * std::ldexp(1.0, -k));
-    for (int i = 0; i < 3; ++i) rows[static_cast<size_t>(i)].push_back(0.0);
-    rows[3].push_back(std::ldexp(1.0, -k));
-  }
   testing::internal::CaptureStdout();
-  const SimplexRun r = RunSimplex(MakeProblem(cost, rows, {-1, -3, 3, 1}));
+  const SimplexRun r = RunSimplex(lptest::StageTwoZeroRowProblem());
   const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_EQ(r.status, ORV_SIMPLEX_SINGULAR_STAGE2);
   EXPECT_EQ(CountReports(printed), 1);

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "lib/ludcmp.h"
 #include "simplex/basis.h"
 #include "simplex/revised_simplex.h"
@@ -12,23 +14,26 @@ int32_t IterSimplex(const int32_t* n, const int32_t* m, const double* c, uint8_t
 
   PrepareIteration(static_cast<int64_t>(nv) + mv, mv, c, Base, A, b, work);
 
-  const LUdcmp alu(work.MatB);
-  if (alu.determinant() == 0.0) return kIterSingular;  // a NaN counts as nonzero
+  std::optional<LUdcmp> factors;
+  if (!FactoriseBasis(work, factors)) return kIterSingular;
+  const LUdcmp& alu = *factors;
 
   // Only structural variables are priced: an artificial that has left the
-  // basis never returns.
+  // basis never returns. All of them in one batch, then the choice in
+  // ascending order, as if each had been priced in turn.
+  PricingWork& pricing = work.pricing;
+  pricing.count = 0;
+  for (int32_t j = 0; j < nv; ++j) {
+    if (Base[j] == 0) pricing.variables[static_cast<size_t>(pricing.count++)] = j;
+  }
+  pricing.solveListed(alu, mv, A, Tableau, c, work.VecCB, ReducedCost);
   int32_t enter = -1;
   double best = 0.0;
-  for (int32_t j = 0; j < nv; ++j) {
-    if (Base[j] != 0) continue;
-    const double reduced = PriceColumn(alu, j, mv, c, A, work);
-    ReducedCost[j] = reduced;
-    if (reduced > best) {
-      enter = j;
-      best = reduced;
+  for (int32_t k = 0; k < pricing.count; ++k) {
+    if (pricing.reducedCost(k) > best) {
+      enter = static_cast<int32_t>(pricing.variables[static_cast<size_t>(k)]);
+      best = pricing.reducedCost(k);
     }
-    double* column = Tableau + ColumnStart(j, mv);
-    for (int32_t t = 0; t < mv; ++t) column[t] = work.SolLU[t];
   }
 
   alu.solve(work.VecB, work.SolLU);

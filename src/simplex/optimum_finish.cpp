@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "lib/ludcmp.h"
 #include "simplex/basis.h"
 #include "simplex/revised_simplex.h"
@@ -12,17 +14,18 @@ int32_t FinSimplex(const int32_t* n, const int32_t* m, const uint8_t* Base, cons
   AssembleBasis(static_cast<int64_t>(nv) + mv, mv, Base, A, work);
   for (int32_t p = 0; p < mv; ++p) ReducedCost[work.IndexB[p]] = 0.0;
 
-  const LUdcmp alu(work.MatB);
-  if (alu.determinant() == 0.0) return 1;
+  std::optional<LUdcmp> factors;
+  if (!FactoriseBasis(work, factors)) return 1;
+  const LUdcmp& alu = *factors;
 
   // Artificial column l is +-1 in row l only, so this writes column l of
   // B^-1, with the sign of row l.
+  PricingWork& pricing = work.pricing;
+  pricing.count = mv;
   for (int32_t l = 0; l < mv; ++l) {
-    const int64_t artificial = static_cast<int64_t>(nv) + l;
-    SolveColumn(alu, artificial, mv, A, work);
-    double* out = Tableau + ColumnStart(artificial, mv);
-    for (int32_t t = 0; t < mv; ++t) out[t] = work.SolLU[t];
+    pricing.variables[static_cast<size_t>(l)] = static_cast<int64_t>(nv) + l;
   }
+  pricing.solveListed(alu, mv, A, Tableau, nullptr, work.VecCB, nullptr);
   return 0;
 }
 

@@ -1,0 +1,81 @@
+// LuSolveMany: LUdcmp::solve for many right-hand sides at once.
+//
+// Each right-hand side receives exactly the operations LUdcmp::solve gives
+// it, rounded the same and in the same order, so every solution agrees with
+// solve() to the last bit: the forward substitution in the pivot order, with
+// the rows before the column's first non-zero intermediate value left out of
+// every later sum, then the back substitution, each sum subtracting one
+// product at a time in ascending column order. What changes is the schedule:
+// the columns of a batch sit side by side in the lanes of vector registers
+// (one column per lane), so the factors are read once per batch and each of
+// their entries serves every lane. A lane that has not reached its first
+// non-zero value keeps its value unchanged (masked), exactly as solve()
+// leaves such rows out: a product 0 * inf, or the sign of a zero, would
+// otherwise make a difference.
+//
+// Entries of the factors that are zero take no part where that provably
+// changes no bit (lib/lu_solve_many_impl.h): the factors of a simplex basis
+// made mostly of slack columns are mostly zeros.
+//
+// The vector width is chosen at run time (solveWidth()); the results are the
+// same at every width.
+#ifndef ORVANE_LIB_LU_SOLVE_MANY_H
+#define ORVANE_LIB_LU_SOLVE_MANY_H
+
+#include <cstdint>
+#include <vector>
+
+#include "lib/ludcmp.h"
+#include "lib/matrix.h"
+
+namespace orvane {
+
+// Register widths of the batched solve: doubles per register.
+enum class SolveWidth : int32_t { sse2 = 2, avx2 = 4, avx512 = 8 };
+
+// The widest width that the processor and the operating system support,
+// narrowed by the environment variable ORVANE_SIMD = sse2 | avx2 | avx512
+// (read at every call; a wider or unknown value is ignored).
+SolveWidth solveWidth();
+
+class LuSolveMany {
+ public:
+  // Reads the factors and the pivot rows of lu, which must outlive this.
+  explicit LuSolveMany(const LUdcmp& lu);
+
+  // Columns solved together at width w; a caller that shares the work among
+  // threads hands out whole batches.
+  static int32_t batchColumns(SolveWidth w);
+
+  // The steps of one right-hand side's solve, about: the rows moved in and
+  // out and the non-zero entries of the factors.
+  int64_t stepsPerColumn() const;
+
+  // Working storage solve() needs at width w, in doubles.
+  int64_t scratchDoubles(SolveWidth w) const;
+
+  // For k = 0 .. count-1: x[k][0 .. n-1] = the solution lu.solve gives for the
+  // right-hand side rhs[k][0 .. n-1]. When weights is not null, also
+  //   dots[k] = starts[k] - weights[0]*x[k][0] - ... - weights[n-1]*x[k][n-1],
+  // subtracting one product at a time in that order. rhs[k] and x[k] may be
+  // the same array; distinct k must not overlap. scratch holds
+  // scratchDoubles(w) doubles; calls running at the same time need their own.
+  void solve(int32_t count, const double* const* rhs, double* const* x, const double* weights,
+             const double* starts, double* dots, SolveWidth w, double* scratch) const;
+
+ private:
+  const Matrix<double>& factors;
+  int32_t n;
+  // Row i of the permuted right-hand side is row order[i] of the given one:
+  // the exchanges of solve(), applied in turn to the positions 0 .. n-1.
+  std::vector<int32_t> order;
+  std::vector<const double*> rows;  // rows[i]: row i of the factors
+  // The entries of the factors that are not zero, row by row: of L left of
+  // the diagonal, of U right of it (lib/lu_solve_many_tile.h).
+  std::vector<int32_t> lowerStart, upperStart, lowerColumn, upperColumn;
+  std::vector<double> lowerValue, upperValue;
+};
+
+}  // namespace orvane
+
+#endif

@@ -1,0 +1,79 @@
+#include "simplex/pricing.h"
+
+#include <algorithm>
+
+#include "simplex/basis.h"
+
+namespace orvane {
+
+PricingWork::PricingWork(int64_t variableCount, int32_t m, ThreadTeam* team)
+    : variables(static_cast<size_t>(variableCount)),
+      team(team),
+      width(solveWidth()),
+      rhs(static_cast<size_t>(variableCount)),
+      out(static_cast<size_t>(variableCount)),
+      starts(static_cast<size_t>(variableCount)),
+      dots(static_cast<size_t>(variableCount)),
+      slotDoubles(static_cast<int64_t>(m > 0 ? m : 0) * LuSolveMany::batchColumns(width)),
+      slots(team != nullptr ? team->size() : 1) {
+  scratch.resize(static_cast<size_t>(slotDoubles * slots));
+  slotBusy.reset(new std::atomic<bool>[static_cast<size_t>(slots)]);
+  for (int32_t s = 0; s < slots; ++s) slotBusy[s].store(false);
+}
+
+void PricingWork::solveListed(const LUdcmp& alu, int32_t m, const double* A, double* Tableau,
+                              const double* c, const Vector<double>& VecCB,
+                              double* ReducedCost) {
+  if (count <= 0) return;
+  for (int32_t k = 0; k < count; ++k) {
+    const int64_t j = variables[static_cast<size_t>(k)];
+    rhs[static_cast<size_t>(k)] = A + ColumnStart(j, m);
+    out[static_cast<size_t>(k)] = Tableau + ColumnStart(j, m);
+    if (c != nullptr) starts[static_cast<size_t>(k)] = c[j];
+  }
+  if (m == 0) {  // nothing to solve: every reduced cost is the cost
+    for (int32_t k = 0; k < count && c != nullptr; ++k) {
+      dots[static_cast<size_t>(k)] = starts[static_cast<size_t>(k)];
+      ReducedCost[variables[static_cast<size_t>(k)]] = starts[static_cast<size_t>(k)];
+    }
+    return;
+  }
+  const LuSolveMany solver(alu);
+  const double* weights = c != nullptr ? &VecCB[0] : nullptr;
+
+  const int32_t batch = LuSolveMany::batchColumns(width);
+  const int32_t batches = (count + batch - 1) / batch;
+  const int64_t sharers = count < kThreadedColumns || team == nullptr
+                              ? 1
+                              : std::min<int64_t>({count * solver.stepsPerColumn() / kStepsPerThread,
+                                                   team->size(), batches});
+  if (sharers < 2) {
+    solver.solve(count, rhs.data(), out.data(), weights, starts.data(), dots.data(), width,
+                 scratch.data());
+  } else {
+    // Task t solves the batches t, t + sharers, ...: as many tasks as
+    // threads wanted, with shares of the same size. At most team->size()
+    // tasks run at once, so a free slot is always found.
+    team->forEach(static_cast<int32_t>(sharers), [&](int32_t task) {
+      int32_t slot = 0;
+      for (bool expected = false; !slotBusy[slot].compare_exchange_strong(expected, true);
+           expected = false) {
+        slot = (slot + 1) % slots;
+      }
+      for (int32_t t = task; t < batches; t += static_cast<int32_t>(sharers)) {
+        const int32_t k0 = t * batch;
+        const int32_t k1 = std::min(count, k0 + batch);
+        solver.solve(k1 - k0, rhs.data() + k0, out.data() + k0, weights, starts.data() + k0,
+                     dots.data() + k0, width, scratch.data() + slot * slotDoubles);
+      }
+      slotBusy[slot].store(false);
+    });
+  }
+  if (c != nullptr) {
+    for (int32_t k = 0; k < count; ++k) {
+      ReducedCost[variables[static_cast<size_t>(k)]] = dots[static_cast<size_t>(k)];
+    }
+  }
+}
+
+}  // namespace orvane

@@ -1,0 +1,70 @@
+// The batched pricing of a simplex iteration: B^-1 times many columns of A,
+// and their reduced costs, in one many-right-hand-side solve.
+//
+// Every column gets exactly the operations that LUdcmp::solve and a plain
+// pricing loop give it (lib/lu_solve_many.h): its Tableau column is B^-1 a_j
+// as solve() computes it, and its reduced cost c[j] - VecCB[0]*x[0] - ... -
+// VecCB[m-1]*x[m-1], subtracted one product at a time in position order. So
+// the results are the same to the last bit as pricing one column after the
+// other, at every register width and every number of threads.
+//
+// From kThreadedColumns columns on, the batches are shared among the threads
+// of the export call's team, as many as have kStepsPerThread steps of the
+// solve each: waking a thread costs more than a smaller share saves. Less
+// work stays on the calling thread.
+#ifndef ORVANE_SIMPLEX_PRICING_H
+#define ORVANE_SIMPLEX_PRICING_H
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "lib/lu_solve_many.h"
+#include "lib/ludcmp.h"
+#include "lib/vector.h"
+#include "util/thread_team.h"
+
+namespace orvane {
+
+// Columns from which the pricing is shared among threads, and the least
+// work a thread is given.
+constexpr int32_t kThreadedColumns = 512;
+constexpr int64_t kStepsPerThread = 500000;
+
+// The storage of the batched pricing, obtained once per export call: lists
+// as long as the variables, and a solve's scratch for each team member.
+class PricingWork {
+ public:
+  PricingWork(int64_t variableCount, int32_t m, ThreadTeam* team);
+
+  // The variables to solve for, in ascending order; set count, then fill
+  // variables[0 .. count-1].
+  std::vector<int64_t> variables;
+  int32_t count = 0;
+
+  // Solves the listed variables against the factorised basis alu (m x m):
+  // Tableau column j = B^-1 times column j of A for each listed j, and, when
+  // c is not null, ReducedCost[j] = c[j] minus VecCB times that column.
+  void solveListed(const LUdcmp& alu, int32_t m, const double* A, double* Tableau,
+                   const double* c, const Vector<double>& VecCB, double* ReducedCost);
+
+  // The reduced cost of variables[k] as solveListed wrote it.
+  double reducedCost(int32_t k) const { return dots[static_cast<size_t>(k)]; }
+
+ private:
+  ThreadTeam* team;
+  SolveWidth width;
+  std::vector<const double*> rhs;
+  std::vector<double*> out;
+  std::vector<double> starts;
+  std::vector<double> dots;
+  std::vector<double> scratch;  // one solve's scratch per slot
+  int64_t slotDoubles;
+  std::unique_ptr<std::atomic<bool>[]> slotBusy;
+  int32_t slots;
+};
+
+}  // namespace orvane
+
+#endif
