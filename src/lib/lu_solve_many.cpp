@@ -1,33 +1,20 @@
 #include "lib/lu_solve_many.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include "lib/lu_solve_many_tile.h"
+#include "util/simd_width.h"
 
 namespace orvane {
 
-namespace {
-
-SolveWidth widestSolveWidth() {
-  // GCC's checks read CPUID and, for the AVX families, whether the operating
-  // system saves the wide registers (XCR0).
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f")) return SolveWidth::avx512;
-  if (__builtin_cpu_supports("avx2")) return SolveWidth::avx2;
-  return SolveWidth::sse2;
-}
-
-}  // namespace
-
 SolveWidth solveWidth() {
-  static const SolveWidth widest = widestSolveWidth();
-  SolveWidth chosen = widest;
-  if (const char* text = std::getenv("ORVANE_SIMD")) {
-    if (std::strcmp(text, "sse2") == 0) chosen = SolveWidth::sse2;
-    if (std::strcmp(text, "avx2") == 0 && widest != SolveWidth::sse2) chosen = SolveWidth::avx2;
+  switch (simdWidth()) {
+    case SimdWidth::avx512:
+      return SolveWidth::avx512;
+    case SimdWidth::avx2:
+      return SolveWidth::avx2;
+    case SimdWidth::sse2:
+      break;
   }
-  return chosen;
+  return SolveWidth::sse2;
 }
 
 LuSolveMany::LuSolveMany(const LUdcmp& lu)

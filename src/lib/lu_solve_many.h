@@ -33,9 +33,8 @@ namespace orvane {
 // Register widths of the batched solve: doubles per register.
 enum class SolveWidth : int32_t { sse2 = 2, avx2 = 4, avx512 = 8 };
 
-// The widest width that the processor and the operating system support,
-// narrowed by the environment variable ORVANE_SIMD = sse2 | avx2 | avx512
-// (read at every call; a wider or unknown value is ignored).
+// The library's vector width (util/simd_width.h: the machine's widest,
+// narrowed by ORVANE_SIMD) as a width of the batched solve.
 SolveWidth solveWidth();
 
 class LuSolveMany {

@@ -6,6 +6,7 @@
 
 #include "sequencing/interchange_lanes.h"
 #include "sequencing/interchange_workspace.h"
+#include "util/simd_width.h"
 
 namespace orvane {
 namespace {
@@ -34,22 +35,17 @@ struct ScalarLanes {
 void InterchangeSearchScalar(const InterchangeWorkspace& ws) { SearchByLanes<ScalarLanes>(ws); }
 
 bool InterchangeLanesAvailable(int32_t lanes) {
-#if defined(__x86_64__)
-  __builtin_cpu_init();
   switch (lanes) {
     case 1:
     case 2:
       return true;
     case 4:
-      return __builtin_cpu_supports("avx2");
+      return widestSimdWidth() >= SimdWidth::avx2;
     case 8:
-      return __builtin_cpu_supports("avx512f");
+      return widestSimdWidth() >= SimdWidth::avx512;
     default:
       return false;
   }
-#else
-  return lanes == 1;
-#endif
 }
 
 void InterchangeSearchWithLanes(int32_t lanes, const int32_t* n, Vector<int64_t>& sec1,
@@ -97,10 +93,9 @@ void InterchangeSearchWithLanes(int32_t lanes, const int32_t* n, Vector<int64_t>
 
 void InterchangeSearch(const int32_t* n, Vector<int64_t>& sec1, const double* DueDate,
                        const double* ProcTime, const double* Weight) {
-  static const int32_t widest = InterchangeLanesAvailable(8)   ? 8
-                               : InterchangeLanesAvailable(4) ? 4
-                               : InterchangeLanesAvailable(2) ? 2
-                                                              : 1;
+  // The library's vector width, ORVANE_SIMD included.
+  const SimdWidth width = simdWidth();
+  const int32_t widest = width == SimdWidth::avx512 ? 8 : width == SimdWidth::avx2 ? 4 : 2;
   InterchangeSearchWithLanes(widest, n, sec1, DueDate, ProcTime, Weight);
 }
 
