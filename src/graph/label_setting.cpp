@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace orvane {
 
@@ -39,8 +40,12 @@ NearestSelection::NearestSelection(int32_t n, const uint8_t* Permanent, const in
   for (int32_t i = 0; i < blocks_ * kBlock; ++i) {
     closed_[i] = i < n && Permanent[i] == 0 ? 0u : UINT32_MAX;
     key_[i] = i < n ? closed_[i] | static_cast<uint32_t>(Label[i]) : UINT32_MAX;
-    entry_[i] = uint64_t{key_[i]} << 32 | static_cast<uint32_t>(i);
+    if (closed_[i] == 0) {
+      place_[i] = openCount_;
+      entry_[openCount_++] = uint64_t{key_[i]} << 32 | static_cast<uint32_t>(i);
+    }
   }
+  std::fill(entry_ + openCount_, std::end(entry_), UINT64_MAX);
   for (int32_t b = 0; b < blocks_; ++b) blockLeast_[b] = blockLeast(b);
 }
 
@@ -108,21 +113,15 @@ __attribute__((target("avx512f"), always_inline)) inline uint64_t Lane0(__m512i 
 
 __attribute__((target("avx512f"))) int32_t NearestSelection::nearestWide() {
   if (runnerUps_) return nearestWideWithRunnerUp();
-  // Four running minima, so that they do not wait on one another. A block is
-  // two vectors of 8.
+  // Four running minima, so that they do not wait on one another.
   const __m512i ones = _mm512_set1_epi64(-1);
   __m512i m0 = ones, m1 = ones, m2 = ones, m3 = ones;
-  int32_t b = 0;
-  for (; b + 1 < blocks_; b += 2) {
-    const uint64_t* e = entry_ + b * kBlock;
+  for (int32_t i = 0; i < openCount_; i += kScanGroup) {
+    const uint64_t* e = entry_ + i;
     m0 = _mm512_maskz_min_epu64(0xFF, m0, _mm512_loadu_si512(e));
     m1 = _mm512_maskz_min_epu64(0xFF, m1, _mm512_loadu_si512(e + 8));
     m2 = _mm512_maskz_min_epu64(0xFF, m2, _mm512_loadu_si512(e + 16));
     m3 = _mm512_maskz_min_epu64(0xFF, m3, _mm512_loadu_si512(e + 24));
-  }
-  if (b < blocks_) {
-    m0 = _mm512_maskz_min_epu64(0xFF, m0, _mm512_loadu_si512(entry_ + b * kBlock));
-    m1 = _mm512_maskz_min_epu64(0xFF, m1, _mm512_loadu_si512(entry_ + b * kBlock + 8));
   }
   __m512i m = _mm512_maskz_min_epu64(0xFF, _mm512_maskz_min_epu64(0xFF, m0, m1),
                                      _mm512_maskz_min_epu64(0xFF, m2, m3));
@@ -137,21 +136,15 @@ __attribute__((target("avx512f"))) int32_t NearestSelection::nearestWide() {
 }
 
 __attribute__((target("avx512f"))) int32_t NearestSelection::nearestWideWithRunnerUp() {
-  // Four running pairs, so that they do not wait on one another. A block is
-  // two vectors of 8.
+  // Four running pairs, so that they do not wait on one another.
   const __m512i ones = _mm512_set1_epi64(-1);
   LeastTwo t0{ones, ones}, t1 = t0, t2 = t0, t3 = t0;
-  int32_t b = 0;
-  for (; b + 1 < blocks_; b += 2) {
-    const uint64_t* e = entry_ + b * kBlock;
+  for (int32_t i = 0; i < openCount_; i += kScanGroup) {
+    const uint64_t* e = entry_ + i;
     t0 = Take(t0, _mm512_loadu_si512(e));
     t1 = Take(t1, _mm512_loadu_si512(e + 8));
     t2 = Take(t2, _mm512_loadu_si512(e + 16));
     t3 = Take(t3, _mm512_loadu_si512(e + 24));
-  }
-  if (b < blocks_) {
-    t0 = Take(t0, _mm512_loadu_si512(entry_ + b * kBlock));
-    t1 = Take(t1, _mm512_loadu_si512(entry_ + b * kBlock + 8));
   }
   LeastTwo t = Merge(Merge(t0, t1), Merge(t2, t3));
   t = Merge(t, {_mm512_maskz_shuffle_i64x2(0xFF, t.first, t.first, 0x4E),

@@ -29,10 +29,12 @@ void StartLabels(int32_t n, int32_t s, int32_t& PermanentCount, uint8_t* Permane
 // lowest node: exactly the node of a scan over all nodes in ascending order
 // that takes a candidate only when its label is strictly smaller.
 //
-// With AVX-512F each node holds the 64-bit entry key * 2^32 + node, whose
-// least value names the node at once: a selection is one minimum over at
-// most 38 vectors, without a search (or the two least entries, when the
-// runner-up is kept). Otherwise the keys are kept in blocks of kBlock nodes
+// With AVX-512F each open node holds the 64-bit entry key * 2^32 + node,
+// whose least value names the node at once: a selection is one minimum over
+// the entries, without a search (or the two least entries, when the runner-up
+// is kept). The entries of open nodes are kept packed at the front, in any
+// order (a closed node's place goes to the last entry), so the scan shortens
+// as nodes are finished: half the length on average. Otherwise the keys are kept in blocks of kBlock nodes
 // with each block's smallest key, and a selection reads the block minima and
 // then one block.
 class NearestSelection {
@@ -74,12 +76,13 @@ class NearestSelection {
     const uint32_t old = key_[v];
     key_[v] = key;
     if (wide_) {
+      if (closed_[v] != 0) return;  // no entry, and the key stays all ones
       const uint64_t entry = uint64_t{key} << 32 | static_cast<uint32_t>(v);
       if (key < old && pendingCount_ < kPending) {
         pending_[pendingCount_++] = entry;
       } else {
         storePending();
-        entry_[v] = entry;
+        entry_[place_[v]] = entry;
         runnerUp_ = UINT64_MAX;
       }
       return;
@@ -107,11 +110,16 @@ class NearestSelection {
     storePending();
     closed_[v] = UINT32_MAX;
     key_[v] = UINT32_MAX;
-    entry_[v] = UINT64_MAX;
+    // The last entry takes v's place.
+    const int32_t last = --openCount_;
+    const uint64_t moved = entry_[last];
+    entry_[place_[v]] = moved;
+    place_[static_cast<uint32_t>(moved)] = place_[v];
+    entry_[last] = UINT64_MAX;
   }
   void storePending() {
     for (int32_t i = 0; i < pendingCount_; ++i) {
-      entry_[static_cast<uint32_t>(pending_[i])] = pending_[i];
+      entry_[place_[static_cast<uint32_t>(pending_[i])]] = pending_[i];
     }
     pendingCount_ = 0;
   }
@@ -123,13 +131,18 @@ class NearestSelection {
   uint32_t key_[kBlocks * kBlock];
   // Not wide_: each block's least key.
   uint32_t blockLeast_[kBlocks];
-  // wide_: key * 2^32 + node, all ones past n. The entries of lowered keys
+  // wide_: the open nodes' key * 2^32 + node in entry_[0 .. openCount_-1],
+  // all ones after (a scan reads whole groups of kScanGroup), and the place of
+  // each open node's entry. The entries of lowered keys
   // wait in pending_ until the next selection has read them and are stored
   // only then: a vector load of entries just stored one by one would have to
   // wait until the stores are done, and an entry too high for a while does
   // no harm while the lower one is read beside it.
   static constexpr int32_t kPending = 64;
-  uint64_t entry_[kBlocks * kBlock];
+  static constexpr int32_t kScanGroup = 32;
+  uint64_t entry_[kBlocks * kBlock + kScanGroup];
+  int32_t place_[kBlocks * kBlock];
+  int32_t openCount_ = 0;
   uint64_t pending_[kPending];
   int32_t pendingCount_ = 0;
   uint64_t runnerUp_ = UINT64_MAX;  // the entry of runnerUp()
