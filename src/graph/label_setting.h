@@ -41,7 +41,7 @@ class NearestSelection {
  public:
   // Keys of Label; open are the nodes whose Permanent entry is 0. wide: use
   // the AVX-512F version (only where WideAvailable()); both select the same.
-  // runnerUps: with wide, keep the runner-up too (it costs a little more per
+  // runnerUps: with wide, keep the runner-ups too (it costs a little more per
   // selection).
   NearestSelection(int32_t n, const uint8_t* Permanent, const int32_t* Label,
                    bool wide = WideAvailable(), bool runnerUps = false);
@@ -52,19 +52,21 @@ class NearestSelection {
   // The node the rule selects, or -1 when no open node is reached.
   int32_t nearest() { return wide_ ? nearestWide() : nearestPortable(); }
 
-  // The node the rule would select after the last one selected, were no
-  // label changed: the next in (key, node) order; -1 when not known (always
-  // unless kept). It is the next selected, after some labels have been
-  // lowered (a key raised clears it), while runnerUpHolds().
-  int32_t runnerUp() const {
-    return runnerUp_ >> 32 <= kLargestKey ? static_cast<int32_t>(runnerUp_ & UINT32_MAX) : -1;
+  // Runner-up i (0 .. kRunnerUps-1): the node the rule would select once the
+  // last one selected and runner-ups 0 .. i-1 are finished, were no label
+  // changed: the next in (key, node) order; -1 when not known (always unless
+  // kept). Finishing the selected node and runner-ups 0 .. i-1 in turn, it
+  // is the next selected, after some labels have been lowered (a key raised
+  // clears them all), while runnerUpHolds(i): no key lowered since the
+  // selection fell below its own. (Keeping two or three measured slower on
+  // graphs of 30 arcs a node: the longer scan costs more than the selections
+  // it saves.)
+  static constexpr int32_t kRunnerUps = 1;
+  int32_t runnerUp(int32_t i = 0) const {
+    return i < runnerUpCount_ ? static_cast<int32_t>(runnerUp_[i] & UINT32_MAX) : -1;
   }
-  bool runnerUpHolds() const {
-    if (runnerUp_ >> 32 > kLargestKey) return false;
-    for (int32_t i = 0; i < pendingCount_; ++i) {
-      if (pending_[i] <= runnerUp_) return false;
-    }
-    return true;
+  bool runnerUpHolds(int32_t i = 0) const {
+    return i < runnerUpCount_ && lowered_ > runnerUp_[i];
   }
 
   // v is finished: never selected again.
@@ -80,10 +82,11 @@ class NearestSelection {
       const uint64_t entry = uint64_t{key} << 32 | static_cast<uint32_t>(v);
       if (key < old && pendingCount_ < kPending) {
         pending_[pendingCount_++] = entry;
+        lowered_ = entry < lowered_ ? entry : lowered_;
       } else {
         storePending();
         entry_[place_[v]] = entry;
-        runnerUp_ = UINT64_MAX;
+        runnerUpCount_ = 0;
       }
       return;
     }
@@ -105,7 +108,7 @@ class NearestSelection {
   void closePortable(int32_t v);
   // The same with AVX-512F, on the 64-bit entries.
   int32_t nearestWide();
-  int32_t nearestWideWithRunnerUp();
+  int32_t nearestWideWithRunnerUps();
   void closeWide(int32_t v) {
     storePending();
     closed_[v] = UINT32_MAX;
@@ -145,7 +148,11 @@ class NearestSelection {
   int32_t openCount_ = 0;
   uint64_t pending_[kPending];
   int32_t pendingCount_ = 0;
-  uint64_t runnerUp_ = UINT64_MAX;  // the entry of runnerUp()
+  // The entries of runnerUp(0 .. runnerUpCount_-1), and the least entry
+  // lowered since the selection.
+  uint64_t runnerUp_[kRunnerUps];
+  int32_t runnerUpCount_ = 0;
+  uint64_t lowered_ = UINT64_MAX;
 };
 
 // Finishes nodes until every node is finished (PermanentCount == n) or no
@@ -158,14 +165,15 @@ class NearestSelection {
 // A node the host flagged on entry is never selected, and so never counted
 // or expanded.
 //
-// When pos and the selection's runner-up both have at most 64 arcs, the
-// runner-up's arcs are marked together with those of pos, before any label
-// changes: the two quick tests then run side by side instead of one after
-// the other. If no label offered by pos falls below the runner-up's (and none
-// is negative), the runner-up is the next node selected, and its marks,
-// tested against labels that have only been lowered since, miss no arc that
-// could be taken (see OfferArcs); it is finished at once. Otherwise its marks
-// are dropped and the next pass selects afresh.
+// When pos and the selection's runner-ups have at most 64 arcs, their arcs
+// are marked together with those of pos, before any label changes: the quick
+// tests then run side by side instead of one after the other. If no label
+// offered by pos falls below the first runner-up's (and none is negative),
+// the runner-up is the next node selected, and its marks, tested against
+// labels that have only been lowered since, miss no arc that could be taken
+// (see OfferArcs); it is finished at once, and so on down the runner-ups.
+// At the first that does not hold, the marks left are dropped and the next
+// pass selects afresh.
 template <class Closed, class Marks, class Offer>
 void FinishNearestNodes(int32_t n, int32_t& PermanentCount, uint8_t* Permanent,
                         const int32_t* FirstArc, NearestSelection& selection, Closed&& closed,
@@ -198,17 +206,27 @@ void FinishNearestNodes(int32_t n, int32_t& PermanentCount, uint8_t* Permanent,
   while (PermanentCount < n) {
     const int32_t pos = selection.nearest();
     if (pos < 0) return;
-    const int32_t next = selection.runnerUp();
+    // The runner-ups taken: those before the first unknown or with more
+    // than 64 arcs.
+    int32_t next[NearestSelection::kRunnerUps] = {};
+    int32_t nextCount = 0;
+    if (arcCount(pos) <= 64) {
+      while (nextCount < NearestSelection::kRunnerUps) {
+        const int32_t v = selection.runnerUp(nextCount);
+        if (v < 0 || arcCount(v) > 64) break;
+        next[nextCount++] = v;
+      }
+    }
     finish(pos);
     const uint64_t marked = marks(pos, FirstArc[pos], arcCount(pos) < 64 ? arcCount(pos) : 64);
-    if (next < 0 || arcCount(pos) > 64 || arcCount(next) > 64) {
-      offerArcs(pos, marked);
-      continue;
+    uint64_t nextMarked[NearestSelection::kRunnerUps];
+    for (int32_t i = 0; i < nextCount; ++i) {
+      nextMarked[i] = marks(next[i], FirstArc[next[i]], arcCount(next[i]));
     }
-    const uint64_t nextMarked = marks(next, FirstArc[next], arcCount(next));
-    if (offerArcs(pos, marked) && PermanentCount < n && selection.runnerUpHolds()) {
-      finish(next);
-      offerArcs(next, nextMarked);
+    if (!offerArcs(pos, marked)) continue;
+    for (int32_t i = 0; i < nextCount && PermanentCount < n && selection.runnerUpHolds(i); ++i) {
+      finish(next[i]);
+      if (!offerArcs(next[i], nextMarked[i])) break;
     }
   }
 }
