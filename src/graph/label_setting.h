@@ -31,12 +31,12 @@ void StartLabels(int32_t n, int32_t s, int32_t& PermanentCount, uint8_t* Permane
 //
 // With AVX-512F each open node holds the 64-bit entry key * 2^32 + node,
 // whose least value names the node at once: a selection is one minimum over
-// the entries, without a search (or the two least entries, when the runner-up
-// is kept). The entries of open nodes are kept packed at the front, in any
-// order (a closed node's place goes to the last entry), so the scan shortens
-// as nodes are finished: half the length on average. Otherwise the keys are kept in blocks of kBlock nodes
-// with each block's smallest key, and a selection reads the block minima and
-// then one block.
+// the entries, without a search (or the least few, when runner-ups are
+// kept). The entries are packed at the front, in any order (a closed node's
+// place goes to the last entry), so the scan shortens as nodes are finished:
+// half the length on average. Otherwise the keys are kept in blocks of kBlock
+// nodes with each block's smallest key, and a selection reads the block
+// minima and then one block.
 class NearestSelection {
  public:
   // Keys of Label; open are the nodes whose Permanent entry is 0. wide: use
@@ -65,9 +65,7 @@ class NearestSelection {
   int32_t runnerUp(int32_t i = 0) const {
     return i < runnerUpCount_ ? static_cast<int32_t>(runnerUp_[i] & UINT32_MAX) : -1;
   }
-  bool runnerUpHolds(int32_t i = 0) const {
-    return i < runnerUpCount_ && lowered_ > runnerUp_[i];
-  }
+  bool runnerUpHolds(int32_t i = 0) const { return i < runnerUpCount_ && lowered_ > runnerUp_[i]; }
 
   // v is finished: never selected again.
   void close(int32_t v) { wide_ ? closeWide(v) : closePortable(v); }
@@ -99,7 +97,6 @@ class NearestSelection {
   }
 
  private:
-  static constexpr uint64_t kLargestKey = INT32_MAX;
   static constexpr int32_t kBlock = 16;
   static constexpr int32_t kBlocks = (kMaxGraphNodes + kBlock - 1) / kBlock;
 
@@ -135,12 +132,11 @@ class NearestSelection {
   // Not wide_: each block's least key.
   uint32_t blockLeast_[kBlocks];
   // wide_: the open nodes' key * 2^32 + node in entry_[0 .. openCount_-1],
-  // all ones after (a scan reads whole groups of kScanGroup), and the place of
-  // each open node's entry. The entries of lowered keys
-  // wait in pending_ until the next selection has read them and are stored
-  // only then: a vector load of entries just stored one by one would have to
-  // wait until the stores are done, and an entry too high for a while does
-  // no harm while the lower one is read beside it.
+  // all ones after (a scan reads whole groups of kScanGroup), and the place
+  // of each open node's entry. The entries of lowered keys wait in pending_
+  // until the next selection has read them and are stored only then: a vector load of entries just
+  // stored one by one would have to wait until the stores are done, and an entry too high for a
+  // while does no harm while the lower one is read beside it.
   static constexpr int32_t kPending = 64;
   static constexpr int32_t kScanGroup = 32;
   uint64_t entry_[kBlocks * kBlock + kScanGroup];
