@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace orvane {
 
@@ -39,8 +40,12 @@ NearestSelection::NearestSelection(int32_t n, const uint8_t* Permanent, const in
   for (int32_t i = 0; i < blocks_ * kBlock; ++i) {
     closed_[i] = i < n && Permanent[i] == 0 ? 0u : UINT32_MAX;
     key_[i] = i < n ? closed_[i] | static_cast<uint32_t>(Label[i]) : UINT32_MAX;
-    entry_[i] = uint64_t{key_[i]} << 32 | static_cast<uint32_t>(i);
+    if (closed_[i] == 0) {
+      place_[i] = openCount_;
+      entry_[openCount_++] = uint64_t{key_[i]} << 32 | static_cast<uint32_t>(i);
+    }
   }
+  std::fill(entry_ + openCount_, std::end(entry_), UINT64_MAX);
   for (int32_t b = 0; b < blocks_; ++b) blockLeast_[b] = blockLeast(b);
 }
 
@@ -78,23 +83,20 @@ void NearestSelection::closePortable(int32_t v) {
 
 namespace {
 
-// The two least entries of a set, lane by lane.
-struct LeastTwo {
-  __m512i first;
-  __m512i second;
+// The kRunnerUps + 1 least entries of a set, lane by lane, ascending.
+constexpr int32_t kKept = NearestSelection::kRunnerUps + 1;
+struct LeastEntries {
+  __m512i least[kKept];
 };
 
 // (The zero-masked forms with a full mask are the plain instructions; GCC 12
 // warns about the plain intrinsics.)
-__attribute__((target("avx512f"), always_inline)) inline LeastTwo Take(LeastTwo t, __m512i x) {
-  return {_mm512_maskz_min_epu64(0xFF, t.first, x),
-          _mm512_maskz_min_epu64(0xFF, t.second, _mm512_maskz_max_epu64(0xFF, t.first, x))};
-}
-
-__attribute__((target("avx512f"), always_inline)) inline LeastTwo Merge(LeastTwo a, LeastTwo b) {
-  return {_mm512_maskz_min_epu64(0xFF, a.first, b.first),
-          _mm512_maskz_min_epu64(0xFF, _mm512_maskz_max_epu64(0xFF, a.first, b.first),
-                                 _mm512_maskz_min_epu64(0xFF, a.second, b.second))};
+__attribute__((target("avx512f"), always_inline)) inline void Take(LeastEntries& t, __m512i x) {
+  for (int32_t k = 0; k < kKept; ++k) {
+    const __m512i low = _mm512_maskz_min_epu64(0xFF, t.least[k], x);
+    x = _mm512_maskz_max_epu64(0xFF, t.least[k], x);
+    t.least[k] = low;
+  }
 }
 
 __attribute__((target("avx512f"), always_inline)) inline uint64_t Lane0(__m512i x) {
@@ -107,22 +109,16 @@ __attribute__((target("avx512f"), always_inline)) inline uint64_t Lane0(__m512i 
 }  // namespace
 
 __attribute__((target("avx512f"))) int32_t NearestSelection::nearestWide() {
-  if (runnerUps_) return nearestWideWithRunnerUp();
-  // Four running minima, so that they do not wait on one another. A block is
-  // two vectors of 8.
+  if (runnerUps_) return nearestWideWithRunnerUps();
+  // Four running minima, so that they do not wait on one another.
   const __m512i ones = _mm512_set1_epi64(-1);
   __m512i m0 = ones, m1 = ones, m2 = ones, m3 = ones;
-  int32_t b = 0;
-  for (; b + 1 < blocks_; b += 2) {
-    const uint64_t* e = entry_ + b * kBlock;
+  for (int32_t i = 0; i < openCount_; i += kScanGroup) {
+    const uint64_t* e = entry_ + i;
     m0 = _mm512_maskz_min_epu64(0xFF, m0, _mm512_loadu_si512(e));
     m1 = _mm512_maskz_min_epu64(0xFF, m1, _mm512_loadu_si512(e + 8));
     m2 = _mm512_maskz_min_epu64(0xFF, m2, _mm512_loadu_si512(e + 16));
     m3 = _mm512_maskz_min_epu64(0xFF, m3, _mm512_loadu_si512(e + 24));
-  }
-  if (b < blocks_) {
-    m0 = _mm512_maskz_min_epu64(0xFF, m0, _mm512_loadu_si512(entry_ + b * kBlock));
-    m1 = _mm512_maskz_min_epu64(0xFF, m1, _mm512_loadu_si512(entry_ + b * kBlock + 8));
   }
   __m512i m = _mm512_maskz_min_epu64(0xFF, _mm512_maskz_min_epu64(0xFF, m0, m1),
                                      _mm512_maskz_min_epu64(0xFF, m2, m3));
@@ -136,47 +132,51 @@ __attribute__((target("avx512f"))) int32_t NearestSelection::nearestWide() {
   return static_cast<int32_t>(static_cast<uint32_t>(least));
 }
 
-__attribute__((target("avx512f"))) int32_t NearestSelection::nearestWideWithRunnerUp() {
-  // Four running pairs, so that they do not wait on one another. A block is
-  // two vectors of 8.
+__attribute__((target("avx512f"))) int32_t NearestSelection::nearestWideWithRunnerUps() {
+  // Two running sets, so that they do not wait on one another.
   const __m512i ones = _mm512_set1_epi64(-1);
-  LeastTwo t0{ones, ones}, t1 = t0, t2 = t0, t3 = t0;
-  int32_t b = 0;
-  for (; b + 1 < blocks_; b += 2) {
-    const uint64_t* e = entry_ + b * kBlock;
-    t0 = Take(t0, _mm512_loadu_si512(e));
-    t1 = Take(t1, _mm512_loadu_si512(e + 8));
-    t2 = Take(t2, _mm512_loadu_si512(e + 16));
-    t3 = Take(t3, _mm512_loadu_si512(e + 24));
+  LeastEntries t0, t1;
+  for (int32_t k = 0; k < kKept; ++k) t0.least[k] = t1.least[k] = ones;
+  for (int32_t i = 0; i < openCount_; i += kScanGroup) {
+    const uint64_t* e = entry_ + i;
+    Take(t0, _mm512_loadu_si512(e));
+    Take(t1, _mm512_loadu_si512(e + 8));
+    Take(t0, _mm512_loadu_si512(e + 16));
+    Take(t1, _mm512_loadu_si512(e + 24));
   }
-  if (b < blocks_) {
-    t0 = Take(t0, _mm512_loadu_si512(entry_ + b * kBlock));
-    t1 = Take(t1, _mm512_loadu_si512(entry_ + b * kBlock + 8));
-  }
-  LeastTwo t = Merge(Merge(t0, t1), Merge(t2, t3));
-  t = Merge(t, {_mm512_maskz_shuffle_i64x2(0xFF, t.first, t.first, 0x4E),
-                _mm512_maskz_shuffle_i64x2(0xFF, t.second, t.second, 0x4E)});
-  t = Merge(t, {_mm512_maskz_shuffle_i64x2(0xFF, t.first, t.first, 0xB1),
-                _mm512_maskz_shuffle_i64x2(0xFF, t.second, t.second, 0xB1)});
-  t = Merge(t, {_mm512_maskz_shuffle_epi32(0xFFFF, t.first, _MM_PERM_BADC),
-                _mm512_maskz_shuffle_epi32(0xFFFF, t.second, _MM_PERM_BADC)});
-  uint64_t least = Lane0(t.first);
-  uint64_t second = Lane0(t.second);
-  for (int32_t i = 0; i < pendingCount_; ++i) {
-    const uint64_t e = pending_[i];
-    if (e < least) {
-      second = least;
-      least = e;
-    } else if (e < second) {
-      second = e;
+  for (int32_t k = 0; k < kKept; ++k) Take(t0, t1.least[k]);
+  alignas(64) uint64_t lanes[kKept][8];
+  for (int32_t k = 0; k < kKept; ++k) _mm512_store_si512(lanes[k], t0.least[k]);
+  // The least entries of all lanes and of the pending ones, ascending; a
+  // lane's are ascending, so the first too high ends it.
+  uint64_t least[kKept];
+  std::fill(least, least + kKept, UINT64_MAX);
+  const auto take = [&](uint64_t e) {
+    if (e >= least[kKept - 1]) return false;
+    int32_t k = kKept - 1;
+    for (; k > 0 && least[k - 1] > e; --k) least[k] = least[k - 1];
+    least[k] = e;
+    return true;
+  };
+  for (int32_t lane = 0; lane < 8; ++lane) {
+    for (int32_t k = 0; k < kKept && take(lanes[k][lane]); ++k) {
     }
   }
+  for (int32_t i = 0; i < pendingCount_; ++i) take(pending_[i]);
   storePending();
-  // An entry too high for a while (its node's lower one was pending) may
-  // come second to that same node: then the runner-up is not known.
-  runnerUp_ = (second & UINT32_MAX) == (least & UINT32_MAX) ? UINT64_MAX : second;
-  if ((least >> 32) > kLargestCandidateKey) return -1;
-  return static_cast<int32_t>(static_cast<uint32_t>(least));
+  lowered_ = UINT64_MAX;
+  // An entry too high for a while (its node's lower one was pending) comes
+  // after that node's own: the runner-ups are known up to there, and up to
+  // the first that is no candidate.
+  runnerUpCount_ = 0;
+  for (int32_t k = 1; k < kKept && (least[k] >> 32) <= kLargestCandidateKey; ++k) {
+    bool again = false;
+    for (int32_t j = 0; j < k; ++j) again |= (least[j] & UINT32_MAX) == (least[k] & UINT32_MAX);
+    if (again) break;
+    runnerUp_[runnerUpCount_++] = least[k];
+  }
+  if ((least[0] >> 32) > kLargestCandidateKey) return -1;
+  return static_cast<int32_t>(static_cast<uint32_t>(least[0]));
 }
 
 }  // namespace orvane

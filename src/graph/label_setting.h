@@ -29,17 +29,19 @@ void StartLabels(int32_t n, int32_t s, int32_t& PermanentCount, uint8_t* Permane
 // lowest node: exactly the node of a scan over all nodes in ascending order
 // that takes a candidate only when its label is strictly smaller.
 //
-// With AVX-512F each node holds the 64-bit entry key * 2^32 + node, whose
-// least value names the node at once: a selection is one minimum over at
-// most 38 vectors, without a search (or the two least entries, when the
-// runner-up is kept). Otherwise the keys are kept in blocks of kBlock nodes
-// with each block's smallest key, and a selection reads the block minima and
-// then one block.
+// With AVX-512F each open node holds the 64-bit entry key * 2^32 + node,
+// whose least value names the node at once: a selection is one minimum over
+// the entries, without a search (or the least few, when runner-ups are
+// kept). The entries are packed at the front, in any order (a closed node's
+// place goes to the last entry), so the scan shortens as nodes are finished:
+// half the length on average. Otherwise the keys are kept in blocks of kBlock
+// nodes with each block's smallest key, and a selection reads the block
+// minima and then one block.
 class NearestSelection {
  public:
   // Keys of Label; open are the nodes whose Permanent entry is 0. wide: use
   // the AVX-512F version (only where WideAvailable()); both select the same.
-  // runnerUps: with wide, keep the runner-up too (it costs a little more per
+  // runnerUps: with wide, keep the runner-ups too (it costs a little more per
   // selection).
   NearestSelection(int32_t n, const uint8_t* Permanent, const int32_t* Label,
                    bool wide = WideAvailable(), bool runnerUps = false);
@@ -50,20 +52,20 @@ class NearestSelection {
   // The node the rule selects, or -1 when no open node is reached.
   int32_t nearest() { return wide_ ? nearestWide() : nearestPortable(); }
 
-  // The node the rule would select after the last one selected, were no
-  // label changed: the next in (key, node) order; -1 when not known (always
-  // unless kept). It is the next selected, after some labels have been
-  // lowered (a key raised clears it), while runnerUpHolds().
-  int32_t runnerUp() const {
-    return runnerUp_ >> 32 <= kLargestKey ? static_cast<int32_t>(runnerUp_ & UINT32_MAX) : -1;
+  // Runner-up i (0 .. kRunnerUps-1): the node the rule would select once the
+  // last one selected and runner-ups 0 .. i-1 are finished, were no label
+  // changed: the next in (key, node) order; -1 when not known (always unless
+  // kept). Finishing the selected node and runner-ups 0 .. i-1 in turn, it
+  // is the next selected, after some labels have been lowered (a key raised
+  // clears them all), while runnerUpHolds(i): no key lowered since the
+  // selection fell below its own. (Keeping two or three measured slower on
+  // graphs of 30 arcs a node: the longer scan costs more than the selections
+  // it saves.)
+  static constexpr int32_t kRunnerUps = 1;
+  int32_t runnerUp(int32_t i = 0) const {
+    return i < runnerUpCount_ ? static_cast<int32_t>(runnerUp_[i] & UINT32_MAX) : -1;
   }
-  bool runnerUpHolds() const {
-    if (runnerUp_ >> 32 > kLargestKey) return false;
-    for (int32_t i = 0; i < pendingCount_; ++i) {
-      if (pending_[i] <= runnerUp_) return false;
-    }
-    return true;
-  }
+  bool runnerUpHolds(int32_t i = 0) const { return i < runnerUpCount_ && lowered_ > runnerUp_[i]; }
 
   // v is finished: never selected again.
   void close(int32_t v) { wide_ ? closeWide(v) : closePortable(v); }
@@ -74,13 +76,15 @@ class NearestSelection {
     const uint32_t old = key_[v];
     key_[v] = key;
     if (wide_) {
+      if (closed_[v] != 0) return;  // no entry, and the key stays all ones
       const uint64_t entry = uint64_t{key} << 32 | static_cast<uint32_t>(v);
       if (key < old && pendingCount_ < kPending) {
         pending_[pendingCount_++] = entry;
+        lowered_ = entry < lowered_ ? entry : lowered_;
       } else {
         storePending();
-        entry_[v] = entry;
-        runnerUp_ = UINT64_MAX;
+        entry_[place_[v]] = entry;
+        runnerUpCount_ = 0;
       }
       return;
     }
@@ -93,7 +97,6 @@ class NearestSelection {
   }
 
  private:
-  static constexpr uint64_t kLargestKey = INT32_MAX;
   static constexpr int32_t kBlock = 16;
   static constexpr int32_t kBlocks = (kMaxGraphNodes + kBlock - 1) / kBlock;
 
@@ -102,16 +105,21 @@ class NearestSelection {
   void closePortable(int32_t v);
   // The same with AVX-512F, on the 64-bit entries.
   int32_t nearestWide();
-  int32_t nearestWideWithRunnerUp();
+  int32_t nearestWideWithRunnerUps();
   void closeWide(int32_t v) {
     storePending();
     closed_[v] = UINT32_MAX;
     key_[v] = UINT32_MAX;
-    entry_[v] = UINT64_MAX;
+    // The last entry takes v's place.
+    const int32_t last = --openCount_;
+    const uint64_t moved = entry_[last];
+    entry_[place_[v]] = moved;
+    place_[static_cast<uint32_t>(moved)] = place_[v];
+    entry_[last] = UINT64_MAX;
   }
   void storePending() {
     for (int32_t i = 0; i < pendingCount_; ++i) {
-      entry_[static_cast<uint32_t>(pending_[i])] = pending_[i];
+      entry_[place_[static_cast<uint32_t>(pending_[i])]] = pending_[i];
     }
     pendingCount_ = 0;
   }
@@ -123,16 +131,24 @@ class NearestSelection {
   uint32_t key_[kBlocks * kBlock];
   // Not wide_: each block's least key.
   uint32_t blockLeast_[kBlocks];
-  // wide_: key * 2^32 + node, all ones past n. The entries of lowered keys
-  // wait in pending_ until the next selection has read them and are stored
-  // only then: a vector load of entries just stored one by one would have to
-  // wait until the stores are done, and an entry too high for a while does
-  // no harm while the lower one is read beside it.
+  // wide_: the open nodes' key * 2^32 + node in entry_[0 .. openCount_-1],
+  // all ones after (a scan reads whole groups of kScanGroup), and the place
+  // of each open node's entry. The entries of lowered keys wait in pending_
+  // until the next selection has read them and are stored only then: a vector load of entries just
+  // stored one by one would have to wait until the stores are done, and an entry too high for a
+  // while does no harm while the lower one is read beside it.
   static constexpr int32_t kPending = 64;
-  uint64_t entry_[kBlocks * kBlock];
+  static constexpr int32_t kScanGroup = 32;
+  uint64_t entry_[kBlocks * kBlock + kScanGroup];
+  int32_t place_[kBlocks * kBlock];
+  int32_t openCount_ = 0;
   uint64_t pending_[kPending];
   int32_t pendingCount_ = 0;
-  uint64_t runnerUp_ = UINT64_MAX;  // the entry of runnerUp()
+  // The entries of runnerUp(0 .. runnerUpCount_-1), and the least entry
+  // lowered since the selection.
+  uint64_t runnerUp_[kRunnerUps];
+  int32_t runnerUpCount_ = 0;
+  uint64_t lowered_ = UINT64_MAX;
 };
 
 // Finishes nodes until every node is finished (PermanentCount == n) or no
@@ -145,14 +161,15 @@ class NearestSelection {
 // A node the host flagged on entry is never selected, and so never counted
 // or expanded.
 //
-// When pos and the selection's runner-up both have at most 64 arcs, the
-// runner-up's arcs are marked together with those of pos, before any label
-// changes: the two quick tests then run side by side instead of one after
-// the other. If no label offered by pos falls below the runner-up's (and none
-// is negative), the runner-up is the next node selected, and its marks,
-// tested against labels that have only been lowered since, miss no arc that
-// could be taken (see OfferArcs); it is finished at once. Otherwise its marks
-// are dropped and the next pass selects afresh.
+// When pos and the selection's runner-ups have at most 64 arcs, their arcs
+// are marked together with those of pos, before any label changes: the quick
+// tests then run side by side instead of one after the other. If no label
+// offered by pos falls below the first runner-up's (and none is negative),
+// the runner-up is the next node selected, and its marks, tested against
+// labels that have only been lowered since, miss no arc that could be taken
+// (see OfferArcs); it is finished at once, and so on down the runner-ups.
+// At the first that does not hold, the marks left are dropped and the next
+// pass selects afresh.
 template <class Closed, class Marks, class Offer>
 void FinishNearestNodes(int32_t n, int32_t& PermanentCount, uint8_t* Permanent,
                         const int32_t* FirstArc, NearestSelection& selection, Closed&& closed,
@@ -185,17 +202,27 @@ void FinishNearestNodes(int32_t n, int32_t& PermanentCount, uint8_t* Permanent,
   while (PermanentCount < n) {
     const int32_t pos = selection.nearest();
     if (pos < 0) return;
-    const int32_t next = selection.runnerUp();
+    // The runner-ups taken: those before the first unknown or with more
+    // than 64 arcs.
+    int32_t next[NearestSelection::kRunnerUps] = {};
+    int32_t nextCount = 0;
+    if (arcCount(pos) <= 64) {
+      while (nextCount < NearestSelection::kRunnerUps) {
+        const int32_t v = selection.runnerUp(nextCount);
+        if (v < 0 || arcCount(v) > 64) break;
+        next[nextCount++] = v;
+      }
+    }
     finish(pos);
     const uint64_t marked = marks(pos, FirstArc[pos], arcCount(pos) < 64 ? arcCount(pos) : 64);
-    if (next < 0 || arcCount(pos) > 64 || arcCount(next) > 64) {
-      offerArcs(pos, marked);
-      continue;
+    uint64_t nextMarked[NearestSelection::kRunnerUps];
+    for (int32_t i = 0; i < nextCount; ++i) {
+      nextMarked[i] = marks(next[i], FirstArc[next[i]], arcCount(next[i]));
     }
-    const uint64_t nextMarked = marks(next, FirstArc[next], arcCount(next));
-    if (offerArcs(pos, marked) && PermanentCount < n && selection.runnerUpHolds()) {
-      finish(next);
-      offerArcs(next, nextMarked);
+    if (!offerArcs(pos, marked)) continue;
+    for (int32_t i = 0; i < nextCount && PermanentCount < n && selection.runnerUpHolds(i); ++i) {
+      finish(next[i]);
+      if (!offerArcs(next[i], nextMarked[i])) break;
     }
   }
 }

@@ -9,7 +9,9 @@ void SpanningTree(int32_t n, int32_t s, const int32_t* ArcWeight, const int32_t*
                   const int32_t* FirstArc, int32_t& PermanentCount, uint8_t* Permanent,
                   int32_t* Label, int32_t* Pred, CandidateArcsFn candidates, bool wideSelection) {
   StartLabels(n, s, PermanentCount, Permanent, Label, Pred);
-  NearestSelection selection(n, Permanent, Label, wideSelection);
+  // The runner-up pays off when nodes have few arcs (see FinishNearestNodes).
+  const bool fewArcs = FirstArc[n] - FirstArc[0] <= int64_t{64} * n;
+  NearestSelection selection(n, Permanent, Label, wideSelection, fewArcs);
   // What the quick test compares an arc's weight with: the head's label
   // while the head may take one, 0 (which no weight of 0 or more is below)
   // once it may not.

@@ -31,7 +31,7 @@ TEST(NearestSelection, SelectsWhatTheFullScanSelects) {
   // 0 portable; 1 wide; 2 wide, keeping the runner-up.
   std::vector<int> versions{0};
   if (orvane::NearestSelection::WideAvailable()) versions.insert(versions.end(), {1, 2});
-  int runnersUp = 0;
+  int runnersUp = 0, holds = 0;
   for (const int version : versions) {
     for (int round = 0; round < 300 && !testing::Test::HasFailure(); ++round) {
       const int32_t n = round < 20 ? round + 1 : uniform(1, 300);
@@ -58,16 +58,20 @@ TEST(NearestSelection, SelectsWhatTheFullScanSelects) {
         const int32_t want = ScanNearest(label, closed);
         ASSERT_EQ(selection.nearest(), want)
             << "version " << version << ", round " << round << ", step " << step;
-        // The runner-up, when known, is what the scan selects next if
-        // nothing changes but the closing of the nearest.
-        if (selection.runnerUp() >= 0) {
-          std::vector<bool> without = closed;
-          without[want] = true;
-          ASSERT_EQ(selection.runnerUp(), ScanNearest(label, without))
-              << "round " << round << ", step " << step;
+        // Each runner-up, when known, is what the scan selects next if
+        // nothing changes but the closing of the nearest and of the
+        // runner-ups before it.
+        std::vector<bool> without = closed;
+        for (int32_t i = 0; i < orvane::NearestSelection::kRunnerUps; ++i) {
+          if (selection.runnerUp(i) < 0) break;
+          without[i == 0 ? want : selection.runnerUp(i - 1)] = true;
+          ASSERT_EQ(selection.runnerUp(i), ScanNearest(label, without))
+              << "runner-up " << i << ", round " << round << ", step " << step;
           ++runnersUp;
         }
-        if (want >= 0 && uniform(0, 2) == 0) {
+        const int32_t next = selection.runnerUp();
+        const bool finished = want >= 0 && uniform(0, 2) == 0;
+        if (finished) {
           selection.close(want);
           closed[want] = true;
         }
@@ -75,6 +79,11 @@ TEST(NearestSelection, SelectsWhatTheFullScanSelects) {
           const int32_t v = uniform(0, n - 1);
           label[v] = someLabel();
           selection.relabel(v, label[v]);
+        }
+        // While it holds, the runner-up is still what the scan selects.
+        if (finished && selection.runnerUpHolds()) {
+          ASSERT_EQ(next, ScanNearest(label, closed)) << "round " << round << ", step " << step;
+          ++holds;
         }
         if (uniform(0, 9) == 0) {
           const int32_t v = uniform(0, n - 1);
@@ -90,6 +99,7 @@ TEST(NearestSelection, SelectsWhatTheFullScanSelects) {
   // something.
   if (orvane::NearestSelection::WideAvailable()) {
     EXPECT_GT(runnersUp, 1000);
+    EXPECT_GT(holds, 100);
   }
 }
 
