@@ -2,6 +2,8 @@
 
 #include <immintrin.h>
 
+#include "util/simd_width.h"
+
 namespace orvane {
 
 namespace {
@@ -73,19 +75,22 @@ __attribute__((target("avx512f"))) uint64_t CandidateArcsAvx512(const int32_t* A
 }
 
 CandidateArcsVersions AvailableCandidateArcs() {
-  __builtin_cpu_init();
   CandidateArcsVersions v{{CandidateArcsPortable, nullptr, nullptr}, 1};
-  if (__builtin_cpu_supports("avx2")) v.version[v.count++] = CandidateArcsAvx2;
-  if (__builtin_cpu_supports("avx512f")) v.version[v.count++] = CandidateArcsAvx512;
+  if (widestSimdWidth() >= SimdWidth::avx2) v.version[v.count++] = CandidateArcsAvx2;
+  if (widestSimdWidth() >= SimdWidth::avx512) v.version[v.count++] = CandidateArcsAvx512;
   return v;
 }
 
 CandidateArcsFn FastestCandidateArcs() {
-  static const CandidateArcsFn fastest = [] {
-    const CandidateArcsVersions v = AvailableCandidateArcs();
-    return v.version[v.count - 1];
-  }();
-  return fastest;
+  switch (simdWidth()) {
+    case SimdWidth::avx512:
+      return CandidateArcsAvx512;
+    case SimdWidth::avx2:
+      return CandidateArcsAvx2;
+    case SimdWidth::sse2:
+      break;
+  }
+  return CandidateArcsPortable;
 }
 
 }  // namespace orvane

@@ -39,7 +39,7 @@ struct CandidateArcsVersions {
 };
 CandidateArcsVersions AvailableCandidateArcs();
 
-// The widest version the processor runs, found once.
+// The version at the library's vector width (util/simd_width.h).
 CandidateArcsFn FastestCandidateArcs();
 
 // Offers the arcs FirstArc .. EndArc-1 in ascending order: offer(j) applies

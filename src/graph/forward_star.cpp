@@ -1,5 +1,7 @@
 #include "graph/forward_star.h"
 
+#include "util/simd_width.h"
+
 namespace orvane {
 
 bool GraphSizeAccepted(int32_t n) { return n >= 1 && n <= kMaxGraphNodes; }
@@ -36,11 +38,7 @@ bool ForwardStarIsSound(int32_t n, const int32_t* FirstArc, const int32_t* ArcHe
   for (int32_t i = 0; i < n; ++i) {
     if (FirstArc[i + 1] < FirstArc[i]) return false;
   }
-  static const bool avx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return avx2 ? HeadsInRangeAvx2(n, ArcHead, FirstArc[0], FirstArc[n])
+  return simdWidth() >= SimdWidth::avx2 ? HeadsInRangeAvx2(n, ArcHead, FirstArc[0], FirstArc[n])
               : HeadsInRangePortable(n, ArcHead, FirstArc[0], FirstArc[n]);
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "util/simd_width.h"
+
 namespace orvane {
 
 void StartLabels(int32_t n, int32_t s, int32_t& PermanentCount, uint8_t* Permanent, int32_t* Label,
@@ -25,13 +27,9 @@ constexpr uint32_t kLargestCandidateKey = INT32_MAX;
 
 }  // namespace
 
-bool NearestSelection::WideAvailable() {
-  static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") != 0;
-  }();
-  return has;
-}
+bool NearestSelection::WideAvailable() { return widestSimdWidth() >= SimdWidth::avx512; }
+
+bool NearestSelection::WideChosen() { return simdWidth() >= SimdWidth::avx512; }
 
 NearestSelection::NearestSelection(int32_t n, const uint8_t* Permanent, const int32_t* Label,
                                    bool wide, bool runnerUps)

@@ -44,10 +44,13 @@ class NearestSelection {
   // runnerUps: with wide, keep the runner-ups too (it costs a little more per
   // selection).
   NearestSelection(int32_t n, const uint8_t* Permanent, const int32_t* Label,
-                   bool wide = WideAvailable(), bool runnerUps = false);
+                   bool wide = WideChosen(), bool runnerUps = false);
 
   // The processor has AVX-512F.
   static bool WideAvailable();
+  // The library's vector width (util/simd_width.h, ORVANE_SIMD included) is
+  // AVX-512: the wide version is the one to use.
+  static bool WideChosen();
 
   // The node the rule selects, or -1 when no open node is reached.
   int32_t nearest() { return wide_ ? nearestWide() : nearestPortable(); }

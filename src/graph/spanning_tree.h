@@ -30,7 +30,7 @@ void SpanningTree(int32_t n, int32_t s, const int32_t* ArcWeight, const int32_t*
                   const int32_t* FirstArc, int32_t& PermanentCount, uint8_t* Permanent,
                   int32_t* Label, int32_t* Pred,
                   CandidateArcsFn candidates = FastestCandidateArcs(),
-                  bool wideSelection = NearestSelection::WideAvailable());
+                  bool wideSelection = NearestSelection::WideChosen());
 
 }  // namespace orvane
 
