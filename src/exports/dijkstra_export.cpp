@@ -2,6 +2,7 @@
 #include "exports/boundary.h"
 #include "exports/graph_checks.h"
 #include "graph/shortest_paths.h"
+#include "graph/label_setting_by_heap.h"
 #include "orvane.h"
 
 using namespace orvane;
@@ -12,8 +13,14 @@ extern "C" ORV_API orv_bool Dijkstra(const int32_t* NodeCount, const int32_t* So
                                      uint8_t* Permanent, int32_t* Label, int32_t* Pred) {
   return guardExport<orv_bool>(0, 0, [&]() -> orv_bool {
     if (!GraphCallAccepted(NodeCount, Source, FirstArc, ArcHead)) return 0;
-    ShortestPaths(*NodeCount, *Source, ArcWeight, ArcHead, FirstArc, *PermanentCount, Permanent,
-                  Label, Pred);
+    const int32_t n = *NodeCount;
+    if (HeapSuitsGraph(n, FirstArc)) {
+      ShortestPathsByHeap(n, *Source, ArcWeight, ArcHead, FirstArc, *PermanentCount, Permanent,
+                          Label, Pred);
+    } else {
+      ShortestPaths(n, *Source, ArcWeight, ArcHead, FirstArc, *PermanentCount, Permanent, Label,
+                    Pred);
+    }
     return 1;
   });
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "graph/arc_filter.h"
+#include "graph/label_setting_by_heap.h"
 #include "graph/shortest_paths.h"
 #include "graph/spanning_tree.h"
 #include "graph_fixture.h"
@@ -274,7 +275,7 @@ TEST(ArcFilter, EveryVersionMarksTheArcsTheRuleSays) {
 }
 
 // ShortestPaths and SpanningTree with each version of the quick arc test and
-// of the selection, on graphs with many arcs per node (blocks of 64 and
+// of the selection, and their heap versions, on graphs with many arcs per node (blocks of 64 and
 // their tails), ties, zero and negative weights, sums around INT32_MAX,
 // parallel, opposite and loop arcs and host flags: every output as the
 // reference's.
@@ -305,6 +306,16 @@ TEST(LabelSetting, EveryVersionGivesTheReferenceLabels) {
                          where + (prim ? ", Prim" : ", Dijkstra") + ", filter version " +
                              std::to_string(v) + (wide ? ", wide selection" : ""));
       }
+      // The heap's versions, whatever the graph's density.
+      Labels got;
+      got.result = 1;
+      got.permanent.assign(flags.begin(), flags.end());
+      got.label.assign(n, 12345);
+      got.pred.assign(n, 12345);
+      (prim ? orvane::SpanningTreeByHeap : orvane::ShortestPathsByHeap)(
+          n, s, g.value.data(), g.head.data(), g.first.data(), got.count, got.permanent.data(),
+          got.label.data(), got.pred.data());
+      ExpectSameLabels(got, want, where + (prim ? ", Prim" : ", Dijkstra") + " by heap");
     }
   }
 }
