@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test. The steps:
 #   native    libOrvane.so and its tests, with the benchmarks built;
+#   portable  the tests on a build of the portable kernels alone
+#             (ORVANE_PORTABLE_ONLY, as on a processor that is not x86-64);
 #   sanitize  the same under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   tsan      the concurrency test under ThreadSanitizer;
 #   fuzz      the fuzz targets (clang's libFuzzer with ASan and UBSan), 20 s each;
@@ -24,7 +26,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 jobs=${ORVANE_JOBS:-$(nproc)}
 
-STEPS=(native sanitize tsan fuzz mingw consumer python)
+STEPS=(native portable sanitize tsan fuzz mingw consumer python)
 
 scripts/install-deps.sh --all || { echo "installing the dependencies failed" >&2; exit 1; }
 mkdir -p build/logs
@@ -125,6 +127,12 @@ step_native() {
   build build/native -DCMAKE_BUILD_TYPE=Release -DORVANE_REQUIRE_GTEST=ON \
     -DORVANE_BUILD_BENCHMARKS=ON -DCMAKE_INSTALL_LIBDIR=lib/x86_64-linux-gnu || return
   run_ctest --test-dir build/native -j "$jobs"
+}
+
+step_portable() {
+  build build/portable -DCMAKE_BUILD_TYPE=Release -DORVANE_REQUIRE_GTEST=ON \
+    -DORVANE_PORTABLE_ONLY=ON -DORVANE_BUILD_EXAMPLES=OFF || return
+  run_ctest --test-dir build/portable -j "$jobs"
 }
 
 step_sanitize() {

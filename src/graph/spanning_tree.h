@@ -7,7 +7,9 @@
 #include <cstdint>
 
 #include "graph/arc_filter.h"
+#include "graph/graph_kernels.h"
 #include "graph/label_setting.h"
+#include "graph/label_setting_by_heap.h"
 
 namespace orvane {
 
@@ -26,11 +28,20 @@ namespace orvane {
 // entry is set. A label changes only for a strictly lighter arc (or when
 // unreached): of equally light arcs the first found stays. Ties in the
 // selection go to the lowest node number.
+//
+// The work is done one of two ways with the same results, chosen by the
+// graph: SpanningTreeByHeap (graph/label_setting_by_heap.h) where HeapSuitsGraph,
+// else SpanningTreeByScan with the kernels at the library's width.
 void SpanningTree(int32_t n, int32_t s, const int32_t* ArcWeight, const int32_t* ArcHead,
                   const int32_t* FirstArc, int32_t& PermanentCount, uint8_t* Permanent,
-                  int32_t* Label, int32_t* Pred,
-                  CandidateArcsFn candidates = FastestCandidateArcs(),
-                  bool wideSelection = NearestSelection::WideChosen());
+                  int32_t* Label, int32_t* Pred);
+
+// The same by selection scans (graph/label_setting.h), with the arc test
+// `candidates` and the selection `leastEntry` (NearestSelection) of any width.
+void SpanningTreeByScan(int32_t n, int32_t s, const int32_t* ArcWeight, const int32_t* ArcHead,
+                        const int32_t* FirstArc, int32_t& PermanentCount, uint8_t* Permanent,
+                        int32_t* Label, int32_t* Pred, CandidateArcsFn candidates,
+                        LeastEntryFn leastEntry);
 
 }  // namespace orvane
 

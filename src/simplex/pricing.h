@@ -54,7 +54,7 @@ class PricingWork {
 
  private:
   ThreadTeam* team;
-  SolveWidth width;
+  SimdWidth width;
   std::vector<const double*> rhs;
   std::vector<double*> out;
   std::vector<double> starts;

@@ -17,11 +17,13 @@
 #include <vector>
 
 #include "graph/arc_filter.h"
+#include "graph/graph_kernels.h"
 #include "graph/label_setting_by_heap.h"
 #include "graph/shortest_paths.h"
 #include "graph/spanning_tree.h"
 #include "graph_fixture.h"
 #include "support/seed.h"
+#include "support/widths.h"
 
 namespace {
 
@@ -243,8 +245,7 @@ TEST(RandomGraphs, EveryOutputMatchesTheReference) {
 // weights of both signs, offers on both sides of INT32_MAX.
 TEST(ArcFilter, EveryVersionMarksTheArcsTheRuleSays) {
   RandomGraphs gen{std::mt19937_64(TestSeed() + 2)};
-  const orvane::CandidateArcsVersions versions = orvane::AvailableCandidateArcs();
-  std::printf("arc filter versions on this processor: %d\n", versions.count);
+  const std::vector<orvane::SimdWidth> widths = orvtest::WidthsTested("arc filter");
   for (int round = 0; round < 3000 && !testing::Test::HasFailure(); ++round) {
     const int32_t count = gen.uniform(1, 64);
     const int32_t targets = gen.uniform(1, 300);
@@ -267,21 +268,24 @@ TEST(ArcFilter, EveryVersionMarksTheArcsTheRuleSays) {
       const bool marked = weight[k] < 0 || (offer <= INT32_MAX && (offer < t || t < 0));
       want |= uint64_t{marked} << k;
     }
-    for (int32_t v = 0; v < versions.count; ++v) {
-      EXPECT_EQ(versions.version[v](head.data(), weight.data(), count, base, target.data()), want)
-          << "version " << v << ", round " << round << ", " << count << " arcs";
+    for (orvane::SimdWidth w : widths) {
+      EXPECT_EQ(orvane::graphKernels(w).candidateArcs(head.data(), weight.data(), count, base,
+                                                      target.data()),
+                want)
+          << orvane::simdWidthName(w) << ", round " << round << ", " << count << " arcs";
     }
   }
 }
 
-// ShortestPaths and SpanningTree with each version of the quick arc test and
-// of the selection, and their heap versions, on graphs with many arcs per node (blocks of 64 and
+// ShortestPaths and SpanningTree by scan with each width's quick arc test and
+// each selection (blocks; entries with each width's kernel), by heap, and
+// through their entry (which chooses), on graphs with many arcs per node (blocks of 64 and
 // their tails), ties, zero and negative weights, sums around INT32_MAX,
 // parallel, opposite and loop arcs and host flags: every output as the
 // reference's.
 TEST(LabelSetting, EveryVersionGivesTheReferenceLabels) {
   RandomGraphs gen{std::mt19937_64(TestSeed() + 3)};
-  const orvane::CandidateArcsVersions versions = orvane::AvailableCandidateArcs();
+  const std::vector<orvane::SimdWidth> widths = orvtest::WidthsOfThisMachine();
   for (int round = 0; round < 200 && !testing::Test::HasFailure(); ++round) {
     const int32_t n = gen.uniform(1, 300);
     const ForwardStar g = gen.chance(0.5) ? gen.directed(n) : gen.undirected(n);
@@ -290,32 +294,43 @@ TEST(LabelSetting, EveryVersionGivesTheReferenceLabels) {
     const std::string where = "round " + std::to_string(round) + ", n " + std::to_string(n);
     for (const bool prim : {false, true}) {
       const Labels want = ReferenceLabels(prim, g, s, flags);
-      for (int32_t k = 0; k < 2 * versions.count; ++k) {
-        const int32_t v = k / 2;
-        const bool wide = k % 2 == 1;
-        if (wide && !orvane::NearestSelection::WideAvailable()) continue;
+      const auto expect = [&](const auto& run, const std::string& how) {
         Labels got;
         got.result = 1;
         got.permanent = flags;
         got.label.assign(n, 12345);
         got.pred.assign(n, 12345);
-        (prim ? orvane::SpanningTree : orvane::ShortestPaths)(
-            n, s, g.value.data(), g.head.data(), g.first.data(), got.count, got.permanent.data(),
-            got.label.data(), got.pred.data(), versions.version[v], wide);
-        ExpectSameLabels(got, want,
-                         where + (prim ? ", Prim" : ", Dijkstra") + ", filter version " +
-                             std::to_string(v) + (wide ? ", wide selection" : ""));
+        run(got);
+        ExpectSameLabels(got, want, where + (prim ? ", Prim" : ", Dijkstra") + how);
+      };
+      for (orvane::SimdWidth w : widths) {
+        const orvane::GraphKernels& kernels = orvane::graphKernels(w);
+        for (const bool byEntries : {false, true}) {
+          expect(
+              [&](Labels& got) {
+                (prim ? orvane::SpanningTreeByScan : orvane::ShortestPathsByScan)(
+                    n, s, g.value.data(), g.head.data(), g.first.data(), got.count,
+                    got.permanent.data(), got.label.data(), got.pred.data(), kernels.candidateArcs,
+                    byEntries ? kernels.leastEntry : nullptr);
+              },
+              std::string(", by scan at ") + orvane::simdWidthName(w) +
+                  (byEntries ? ", selection by entries" : ""));
+        }
       }
-      // The heap's versions, whatever the graph's density.
-      Labels got;
-      got.result = 1;
-      got.permanent.assign(flags.begin(), flags.end());
-      got.label.assign(n, 12345);
-      got.pred.assign(n, 12345);
-      (prim ? orvane::SpanningTreeByHeap : orvane::ShortestPathsByHeap)(
-          n, s, g.value.data(), g.head.data(), g.first.data(), got.count, got.permanent.data(),
-          got.label.data(), got.pred.data());
-      ExpectSameLabels(got, want, where + (prim ? ", Prim" : ", Dijkstra") + " by heap");
+      expect(
+          [&](Labels& got) {
+            (prim ? orvane::SpanningTreeByHeap : orvane::ShortestPathsByHeap)(
+                n, s, g.value.data(), g.head.data(), g.first.data(), got.count,
+                got.permanent.data(), got.label.data(), got.pred.data());
+          },
+          " by heap");
+      expect(
+          [&](Labels& got) {
+            (prim ? orvane::SpanningTree : orvane::ShortestPaths)(
+                n, s, g.value.data(), g.head.data(), g.first.data(), got.count,
+                got.permanent.data(), got.label.data(), got.pred.data());
+          },
+          "");
     }
   }
 }

@@ -17,6 +17,7 @@
 #include "lu_reference.h"
 #include "support/bits.h"
 #include "support/seed.h"
+#include "support/widths.h"
 #include "util/simd_width.h"
 
 using orvtest::Bits;
@@ -27,13 +28,7 @@ using orvane::SimdWidth;
 
 namespace {
 
-std::vector<SimdWidth> WidthsOfThisMachine() {
-  std::vector<SimdWidth> widths;
-  for (SimdWidth w : {SimdWidth::sse2, SimdWidth::avx2, SimdWidth::avx512}) {
-    if (w <= orvane::widestSimdWidth()) widths.push_back(w);
-  }
-  return widths;
-}
+using orvtest::WidthsOfThisMachine;
 
 // True when pivots, parity and factors agree with the reference to the bit;
 // else reports the first difference.
