@@ -1,6 +1,6 @@
 // sortdll against std::sort of (value, index) pairs, which gives the same
 // information (where each sorted value came from); and atrad against a plain
-// transcription of its rules (tests/sequencing/plain_atrad.h) on the same
+// transcription of its rules (src/sequencing/plain_atrad.h) on the same
 // instances in the same run, the ratios printed at the end: drawn instances
 // at its limit of 50 jobs, with integer and with real data, each lane width
 // of its interchange search, and the OR-Library weighted-tardiness sets of 40
@@ -26,6 +26,8 @@
 #include "sequencing/backward_sequence.h"
 #include "sequencing/interchange_search.h"
 #include "sequencing/plain_atrad.h"
+
+namespace plain = orvane::plain;
 
 namespace {
 

@@ -99,7 +99,7 @@ void FuzzSimplex(FuzzedDataProvider& in) {
       if (base[j] != 0) basisMatrix.push_back(A[j * s.rows + i]);
     }
   }
-  const lutest::ReferenceLU lu = lutest::ReferenceFactor(s.m, basisMatrix);
+  const orvane::plain::ReferenceLU lu = orvane::plain::ReferenceFactor(s.m, basisMatrix);
   if (lu.singular) return;
   for (int32_t k = 0; k < s.m; ++k) {
     if (lu.lu[k * s.m + k] == 1.0e-40) return;

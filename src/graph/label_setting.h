@@ -14,6 +14,25 @@ namespace orvane {
 // Labels: Label[i] >= 0 is a reached node's label; any negative label means
 // unreached. Pred[i] is the node whose arc set the label, -1 if unreached.
 
+// The offer rules, the same by scan and by heap. Shortest paths: the path
+// of length d = best + weight through a node finished with label best >= 0
+// is taken when it fits in 32 bits and is strictly shorter than the head's
+// label, or the head is unreached.
+inline bool PathOfferTaken(int64_t d, int32_t label) {
+  // For d in 0 .. INT32_MAX, as unsigned a negative label is above every
+  // such d: one test where weights are not negative, the usual case.
+  return d >= 0 ? static_cast<uint32_t>(d) < static_cast<uint32_t>(label) && d <= INT32_MAX
+                : d < label || label < 0;
+}
+
+// Spanning tree: the arc's own weight w is taken when the head may still
+// take a label (headMayTake: the head is not flagged in Permanent, or the
+// arc leaves the root) and w is strictly lighter than the head's label, or
+// the head is unreached.
+inline bool TreeOfferTaken(bool headMayTake, int32_t w, int32_t label) {
+  return headMayTake && (w < label || label < 0);
+}
+
 // Sets every Label and Pred to -1, then finishes the source: Label[s] = 0,
 // Pred[s] = s, Permanent[s] = 1, PermanentCount = 1. The other Permanent
 // entries are left as the host gave them.

@@ -35,7 +35,7 @@ void ShortestPathsByScan(int32_t n, int32_t s, const int32_t* ArcWeight, const i
   const auto offer = [&](int32_t u, int32_t j) {
     const int32_t h = ArcHead[j];
     const int64_t d = int64_t{best} + ArcWeight[j];
-    if (d > INT32_MAX || !(d < Label[h] || Label[h] < 0)) return false;
+    if (!PathOfferTaken(d, Label[h])) return false;
     Label[h] = static_cast<int32_t>(d);
     Pred[h] = u;
     selection.relabel(h, Label[h]);

@@ -1,5 +1,6 @@
 // Single-source shortest paths by repeated selection of the nearest
-// unfinished node (Dijkstra's method).
+// unfinished node (Dijkstra's method). Its plain reference, whichever way
+// it runs: graph/plain_label_setting.h.
 #ifndef ORVANE_GRAPH_SHORTEST_PATHS_H
 #define ORVANE_GRAPH_SHORTEST_PATHS_H
 

@@ -35,7 +35,7 @@ void SpanningTreeByScan(int32_t n, int32_t s, const int32_t* ArcWeight, const in
   const auto offer = [&](int32_t u, int32_t j) {
     const int32_t h = ArcHead[j];
     const int32_t w = ArcWeight[j];
-    if (!(u == s || Permanent[h] == 0) || !(w < Label[h] || Label[h] < 0)) return false;
+    if (!TreeOfferTaken(u == s || Permanent[h] == 0, w, Label[h])) return false;
     Label[h] = w;
     Pred[h] = u;
     if (Permanent[h] == 0) offerable[h] = w;

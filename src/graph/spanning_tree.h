@@ -1,6 +1,7 @@
 // Minimum spanning tree grown from a root by Prim's method: the unfinished
 // node joined to the tree by the lightest arc is added, one per pass, with
-// the same selection scan as the shortest paths.
+// the same selection scan as the shortest paths. Its plain reference,
+// whichever way it runs: graph/plain_label_setting.h.
 #ifndef ORVANE_GRAPH_SPANNING_TREE_H
 #define ORVANE_GRAPH_SPANNING_TREE_H
 

@@ -18,7 +18,8 @@
 // made mostly of slack columns are mostly zeros.
 //
 // The vector width is chosen at run time (util/simd_width.h); the results
-// are the same at every width. The plain reference is LUdcmp::solve itself.
+// are the same at every width. The reference is LUdcmp::solve itself, whose
+// plain reference is lib/lu_reference.h.
 #ifndef ORVANE_LIB_LU_SOLVE_MANY_H
 #define ORVANE_LIB_LU_SOLVE_MANY_H
 

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "lib/ludcmp.h"
-#include "lu_reference.h"
+#include "lib/lu_reference.h"
+#include "random_systems.h"
 #include "support/bits.h"
 #include "support/seed.h"
 #include "support/widths.h"
@@ -32,7 +33,7 @@ using orvtest::WidthsOfThisMachine;
 
 // True when pivots, parity and factors agree with the reference to the bit;
 // else reports the first difference.
-bool SameAsReference(const LUdcmp& alu, const lutest::ReferenceLU& ref) {
+bool SameAsReference(const LUdcmp& alu, const orvane::plain::ReferenceLU& ref) {
   const int n = ref.n;
   if (Bits(alu.paritySign()) != Bits(ref.parity)) {
     ADD_FAILURE() << "parity";
@@ -83,7 +84,7 @@ TEST(LUdcmpSchedules, EveryWidthAndThreadCountMatchesThePlainReference) {
     // zero pivots, the odd infinity or NaN): three per small order.
     for (int draw = 0; draw < (n <= 150 ? 3 : 1); ++draw) {
       const lutest::RandomSystem sys = lutest::MakeRandomSystem(n, rng);
-      const lutest::ReferenceLU ref = lutest::ReferenceFactor(n, sys.a);
+      const orvane::plain::ReferenceLU ref = orvane::plain::ReferenceFactor(n, sys.a);
       if (ref.singular) continue;  // reported before any elimination
       Matrix<double> a(n, n);
       for (int i = 0; i < n; ++i) {

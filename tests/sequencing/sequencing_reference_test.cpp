@@ -21,6 +21,8 @@
 #include "support/bits.h"
 #include "support/seed.h"
 
+namespace plain = orvane::plain;
+
 namespace {
 
 using Seq = std::vector<int32_t>;
