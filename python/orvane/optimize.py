@@ -12,7 +12,7 @@ from ._standard_form import StandardForm, check_problem
 __all__ = ["linprog", "simplex_steps", "OptimizeResult", "SimplexStep"]
 
 # Largest problem Simplex accepts (its structural variables).
-SIMPLEX_MAX_COLUMNS = 10000
+SIMPLEX_MAX_COLUMNS = raw.SIMPLEX_MAX_COLUMNS
 
 
 class OptimizeResult(Result):
