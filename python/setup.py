@@ -26,7 +26,7 @@ import shutil
 import subprocess
 import sys
 
-from setuptools import setup
+from setuptools import Distribution, setup
 from setuptools.command.build_py import build_py
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -115,15 +115,18 @@ class BuildWithLibrary(build_py):
             f.write(f'VERSION = "{header_version()}"\n')
 
 
+class DistributionWithLibrary(Distribution):
+    """Holds a compiled library, so that it installs as platform code (platlib)."""
+
+    def has_ext_modules(self):
+        return True
+
+
 commands = {"build_py": BuildWithLibrary}
 
 if bdist_wheel is not None:
     class PlatformWheel(bdist_wheel):
         """A wheel for any Python 3 of one platform: the code is Python, the library C."""
-
-        def finalize_options(self):
-            super().finalize_options()
-            self.root_is_pure = False
 
         def get_tag(self):
             _, _, platform = super().get_tag()
@@ -131,4 +134,4 @@ if bdist_wheel is not None:
 
     commands["bdist_wheel"] = PlatformWheel
 
-setup(version=header_version(), cmdclass=commands)
+setup(version=header_version(), cmdclass=commands, distclass=DistributionWithLibrary)

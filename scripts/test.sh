@@ -186,6 +186,8 @@ step_consumer() {
 step_python() {
   local python=/usr/bin/python3 wheels=build/wheels venv=build/venv wheel
   [[ -x $python ]] || python=python3
+  # Only the routes below choose the library.
+  unset ORVANE_LIBRARY
   # The wheel takes the library of build/native instead of building another.
   rm -rf "$wheels" "$venv"
   if ! ORVANE_CMAKE_BUILD_DIR="$root/build/native" "$python" -m pip wheel --no-build-isolation \
@@ -208,11 +210,10 @@ step_python() {
   # From build/, so that neither the source tree nor ORVANE_LIBRARY is seen:
   # the tests run against the installed copy and the library inside it.
   pushd build >/dev/null || return
-  env -u ORVANE_LIBRARY ORVANE_TEST_INSTALLED=1 PYTEST_PYTHON="$root/$venv/bin/python" \
+  ORVANE_TEST_INSTALLED=1 PYTEST_PYTHON="$root/$venv/bin/python" \
     run_pytest -q -rs -c ../python/pyproject.toml --rootdir ../python ../python/tests \
     --pyargs orvane
-  run_check "the tests ran the installed package" env -u ORVANE_LIBRARY \
-    "$root/$venv/bin/python" -c 'import orvane, sys
+  run_check "the tests ran the installed package" "$root/$venv/bin/python" -c 'import orvane, sys
 assert orvane.__file__.startswith(sys.prefix), orvane.__file__
 assert orvane.library_path().startswith(sys.prefix), orvane.library_path()'
   popd >/dev/null || return
@@ -223,7 +224,7 @@ assert orvane.library_path().startswith(sys.prefix), orvane.library_path()'
   popd >/dev/null || return
 
   # The copy that the consumer step installed finds the library it came with.
-  run_check "the installed Python package" env -u ORVANE_LIBRARY \
+  run_check "the installed Python package" env \
     PYTHONPATH="$("$python" cmake/python_install_dir.py "$root/build/install")" "$python" -c \
     'import orvane; x, det = orvane.solve([[2.0]], [4.0]); assert x[0] == 2.0
 where = orvane.library_path(); print("installed package uses", where); assert "/build/install/" in where'
