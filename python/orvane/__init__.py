@@ -5,7 +5,8 @@ Families
 random      reset, random, uniform, triangular (the library's one generator)
 graph       shortest_paths, minimum_spanning_tree, maximum_flow, path
 linalg      solve
-optimize    linprog, simplex_steps
+optimize    linprog
+teaching    simplex_steps (the simplex method tableau by tableau)
 sequencing  sequence, evaluate
 raw         the exports themselves, with exact ctypes signatures
 
@@ -14,7 +15,7 @@ this package (``pip install ./python`` builds it there), then the system
 loader (see :mod:`orvane._library`).
 """
 
-from . import graph, linalg, optimize, random, raw, sequencing
+from . import graph, linalg, optimize, random, raw, sequencing, teaching
 from ._library import library_path
 from ._version import VERSION as __version__
 from .graph import maximum_flow, minimum_spanning_tree, path, shortest_paths
@@ -25,5 +26,5 @@ from .sequencing import evaluate, sequence
 __all__ = [
     "evaluate", "graph", "library_path", "linalg", "linprog", "maximum_flow",
     "minimum_spanning_tree", "OptimizeResult", "optimize", "path", "random", "raw", "sequence",
-    "sequencing", "shortest_paths", "simplex_steps", "solve",
+    "sequencing", "shortest_paths", "simplex_steps", "solve", "teaching",
 ]

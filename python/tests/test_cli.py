@@ -72,6 +72,21 @@ def test_lp_statuses_and_exit_codes(tmp_path, capfd):
             assert "x" not in result
 
 
+def test_lp_steps_show_every_tableau(tmp_path, capfd):
+    # Wyndor Glass as a minimisation: min -3 x - 5 y; the MPS names label the columns.
+    wyndor = lp_file(tmp_path, "wyndor", [-3, -5], [[1, 0], [0, 2], [3, 2]], [4, 12, 18])
+    code, out, _ = run(capfd, "lp", wyndor, "--steps")
+    assert code == 0
+    assert "steps:" in out and "3, the last one optimal" in out
+    assert out.count("Tableau before the step") == 3
+    assert "X2 enters (z_j - c_j = 5, the most positive); s2 leaves" in out
+    assert "optimal, z = -36 at x = (2, 6)" in out
+    code, result, _ = run_json(capfd, "lp", wyndor, "--steps", 2)
+    assert [s["action"] for s in result["steps"]] == ["pivot", "pivot"]
+    assert result["steps"][1]["rhs"] == [4.0, 6.0, 6.0]
+    assert result["steps"][0]["variables"] == ["X1", "X2", "s1", "s2", "s3"]
+
+
 def test_library_reports_go_to_stderr_not_stdout(capfd):
     """The library prints "ERROR: Singular matrix ..." on descriptor 1 itself, where
     it would break --json; while a command runs, it is moved to stderr."""
