@@ -17,7 +17,8 @@ case "${1:-}" in
                python3 python3-numpy python3-scipy python3-networkx python3-pytest
                python3-setuptools python3-matplotlib python3-tqdm
                liblemon-dev libboost-graph-dev             # the benchmarks' peers
-               libopenblas-dev liblapacke-dev) ;;
+               libopenblas-dev liblapacke-dev
+               qemu-user) ;;                               # the nehalem step's processor
   --dll)  # Orvane.dll alone
     packages+=(g++-mingw-w64-x86-64-posix) ;;
   "") ;;

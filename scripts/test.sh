@@ -15,6 +15,11 @@
 #             source tree with ORVANE_LIBRARY; the package of the consumer
 #             step's install.
 #
+# Not run by default (slow: an emulated processor), only when named:
+#   nehalem   the Debug build's tests on a processor without AVX, under
+#             qemu-x86_64 -cpu Nehalem (Debian's qemu-user): the portable
+#             kernels are chosen, and no AVX instruction may run anywhere.
+#
 # Usage: scripts/test.sh [step...]    (no step: all of them, in this order)
 # ORVANE_JOBS sets the parallel jobs of builds and tests (default: all cores).
 #
@@ -137,6 +142,12 @@ step_portable() {
   build build/portable -DCMAKE_BUILD_TYPE=Release -DORVANE_REQUIRE_GTEST=ON \
     -DORVANE_PORTABLE_ONLY=ON -DORVANE_BUILD_EXAMPLES=OFF || return
   run_ctest --test-dir build/portable -j "$jobs"
+}
+
+step_nehalem() {
+  build build/nehalem -DCMAKE_BUILD_TYPE=Debug -DORVANE_REQUIRE_GTEST=ON \
+    -DORVANE_BUILD_EXAMPLES=OFF "-DCMAKE_CROSSCOMPILING_EMULATOR=qemu-x86_64;-cpu;Nehalem" || return
+  run_ctest --test-dir build/nehalem -j "$jobs"
 }
 
 step_sanitize() {

@@ -65,7 +65,8 @@ class NearestSelection {
   NearestSelection(int32_t n, const uint8_t* Permanent, const int32_t* Label,
                    LeastEntryFn leastEntry);
 
-  // The version the kernels at the library's width choose.
+  // The selection the kernels choose: the entries where their leastEntry
+  // is wide (selectByEntries), else the blocks.
   static LeastEntryFn ChosenLeastEntry(const GraphKernels& kernels) {
     return kernels.selectByEntries ? kernels.leastEntry : nullptr;
   }
