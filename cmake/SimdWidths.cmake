@@ -42,7 +42,10 @@ if(ORVANE_X86_WIDTHS)
     target_include_directories(orvane_${width} PRIVATE ${PROJECT_SOURCE_DIR}/src
                                                        ${PROJECT_SOURCE_DIR}/include)
     target_compile_definitions(orvane_${width} PRIVATE ORVANE_WITH_X86_WIDTHS)
-    target_compile_options(orvane_${width} PRIVATE ${orvane_isa_${width}} -mno-fma
+    # -mno-fma first: clang counts FMA as part of AVX-512F, so a later
+    # -mno-fma would take AVX-512F away again (GCC gives the same set either
+    # way). Contraction stays off regardless (-ffp-contract=off).
+    target_compile_options(orvane_${width} PRIVATE -mno-fma ${orvane_isa_${width}}
       $<$<BOOL:${ORVANE_HAVE_UNALIGNED_VECTOR_MOVE}>:-Wa,-muse-unaligned-vector-move>)
     set_target_properties(orvane_${width} PROPERTIES POSITION_INDEPENDENT_CODE ON
                           CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
