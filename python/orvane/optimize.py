@@ -263,8 +263,6 @@ class _TwoPhase:
         ex.cost[:] = phase_costs
         seen = set()
         opt_tol = self.options["tol"]
-        pivot_tol = self.options["pivot_tol"]
-        table = ex.tableau()
         while True:
             if self.calls >= self.maxiter:
                 raise _Stop(1, f"The iteration limit was reached ({self.calls} calls of "
