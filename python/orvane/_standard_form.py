@@ -151,6 +151,8 @@ class StandardForm:
             A[row, structural + t] = 1.0
             slack_of_row[row] = structural + t
         self.slack_of_row = slack_of_row
+        # The column each upper-bound row bounds, in row order after the equalities.
+        self.bounded_column = np.array([k for k, _ in bound_rows], dtype=np.intp)
         self.rows_ub, self.rows_eq = rows_ub, rows_eq
         self.A, self.b, self.m, self.n = A, b, m, n
         self.recover = recover

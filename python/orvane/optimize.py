@@ -599,14 +599,27 @@ def linprog(c, A_ub=None, b_ub=None, A_eq=None, b_eq=None, bounds=(0, None),
                             message=message, nit=nit, basis=np.asarray(basic, dtype=np.intp))
     if status == 0:
         x = form.solution(z)
+        # A basic column's multiplier is 0 by definition, not the rounding residue that
+        # solving for it leaves: the rows whose slack is basic, the variables with a
+        # basic column.
+        columns = np.asarray(basic)[np.asarray(basic) < form.n]
+        w = np.where(np.isin(form.slack_of_row, columns), 0.0, w)
         y_ub = -w[:form.rows_ub]
         y_eq = -w[form.rows_ub:form.rows_ub + form.rows_eq]
-        duals, reduced = marginals(problem, x, y_ub, y_eq)
+        # A variable's column in the basis, and the slack of its upper-bound row too when
+        # it has one (else that row's multiplier is its upper bound's marginal).
+        free_of_bound = np.isin(np.arange(form.structural), columns)
+        bound_slacks = form.slack_of_row[form.rows_ub + form.rows_eq:]
+        free_of_bound[form.bounded_column] &= np.isin(bound_slacks, columns)
+        in_basis = np.any(form.recover[:, free_of_bound] != 0, axis=1)
+        duals, reduced = marginals(problem, x, y_ub, y_eq, in_basis)
         failure = certify(problem, x, duals, reduced, scaled.sizes(form), settings["feas_tol"],
                           settings["dual_tol"])
         if failure:
             result.status = 4
             result.message = f"Numerical difficulties: the answer is not proven optimal: {failure}."
+        # Proven within dual_tol: the rounding residue of a wrong sign is dropped.
+        np.minimum(duals["ineqlin"].marginals, 0.0, out=duals["ineqlin"].marginals)
         result.update(x=x, fun=float(problem.c @ x), slack=duals["ineqlin"].residual,
                       con=duals["eqlin"].residual, **duals)
     result.success = result.status == 0

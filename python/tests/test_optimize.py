@@ -101,7 +101,8 @@ def test_sparse_input_is_accepted():
 PLANTED = [
     ("values too large", lambda z, w: (z * (1 + 1e-4), w), "primal feasibility"),
     ("duals of the wrong sign", lambda z, w: (z, -w), "dual feasibility"),
-    ("duals of a slack row", lambda z, w: (z, w + np.array([1.0, 0, 0])),
+    # x2 = 5.5: feasible, but both rows whose marginals are not 0 turn slack.
+    ("a point inside", lambda z, w: (z * np.array([1, 11 / 12, 1, 1, 1]), w),
      "complementary slackness"),
 ]
 
