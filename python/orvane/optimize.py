@@ -465,6 +465,36 @@ def _two_phase(form, scaled, options):
 # ---------------------------------------------------------------------------
 
 
+def _options(options):
+    """The driver's settings: the defaults with ``options`` applied, each checked."""
+    settings = dict(_DEFAULTS)
+    if options is None:
+        return settings
+    if not isinstance(options, dict):
+        raise ValueError(f"options must be a dict, not {type(options).__name__}")
+    unknown = set(options) - set(settings)
+    if unknown:
+        raise ValueError(f"unknown options: {sorted(unknown)}; known: {sorted(settings)}")
+    for key, value in options.items():
+        integral = key in ("maxiter", "restarts")
+        if key == "maxiter" and value is None:
+            continue
+        if integral:
+            ok = isinstance(value, (int, np.integer)) and not isinstance(value, bool) \
+                and value >= (1 if key == "maxiter" else 0)
+            if not ok:
+                raise ValueError(f"options['{key}'] must be an integer of at least "
+                                 f"{1 if key == 'maxiter' else 0}, not {value!r}")
+        else:
+            ok = isinstance(value, (int, float, np.integer, np.floating)) \
+                and not isinstance(value, bool) and np.isfinite(value) and value >= 0
+            if not ok:
+                raise ValueError(f"options['{key}'] must be a finite number >= 0, "
+                                 f"not {value!r}")
+        settings[key] = value
+    return settings
+
+
 def linprog(c, A_ub=None, b_ub=None, A_eq=None, b_eq=None, bounds=(0, None),
             method="two-phase", options=None):
     """Minimise a linear objective subject to linear constraints and bounds.
@@ -575,13 +605,8 @@ def linprog(c, A_ub=None, b_ub=None, A_eq=None, b_eq=None, bounds=(0, None),
     >>> res.status, round(res.fun, 9), res.x.round(9).tolist()
     (0, -36.0, [2.0, 6.0])
     """
-    settings = dict(_DEFAULTS)
-    if options:
-        unknown = set(options) - set(settings)
-        if unknown:
-            raise ValueError(f"unknown options: {sorted(unknown)}; known: {sorted(settings)}")
-        settings.update(options)
-    if method not in ("two-phase", "big-m"):
+    settings = _options(options)
+    if not isinstance(method, str) or method not in ("two-phase", "big-m"):
         raise ValueError(f"method must be 'two-phase' or 'big-m', not {method!r}")
     problem = check_problem(c, A_ub, b_ub, A_eq, b_eq, bounds)
     form = StandardForm(problem)
