@@ -10,18 +10,18 @@ teaching    simplex_steps (the simplex method tableau by tableau)
 sequencing  sequence, evaluate
 raw         the exports themselves, with exact ctypes signatures
 
-The shared library is found through ``ORVANE_LIBRARY``, then a copy beside
-this package, then the system loader (see :mod:`orvane._library`).
+The shared library is found through ``ORVANE_LIBRARY``, then the copy inside
+this package (``pip install ./python`` builds it there), then the system
+loader (see :mod:`orvane._library`).
 """
 
 from . import graph, linalg, optimize, random, raw, sequencing, teaching
 from ._library import library_path
+from ._version import VERSION as __version__
 from .graph import maximum_flow, minimum_spanning_tree, path, shortest_paths
 from .linalg import solve
 from .optimize import OptimizeResult, linprog, simplex_steps
 from .sequencing import evaluate, sequence
-
-__version__ = "1.0.0"
 
 __all__ = [
     "evaluate", "graph", "library_path", "linalg", "linprog", "maximum_flow",

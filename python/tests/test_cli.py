@@ -5,16 +5,14 @@ import json
 import os
 import subprocess
 import sys
-from pathlib import Path
 
 import numpy as np
 import pytest
 
+from conftest import PACKAGE_DIR
 from orvane.cli import main
 from orvane.io import DimacsGraph, LinearProgram, write_dimacs, write_mps
 from shared_data import netlib_table, shared_data
-
-PYTHON_DIR = Path(__file__).resolve().parents[1]
 
 
 def run(capfd, *argv):
@@ -308,7 +306,7 @@ def test_output_files_and_pictures_of_every_command(tmp_path, capfd, rng):
 
 
 def test_python_m_orvane_runs_as_a_program(tmp_path):
-    env = dict(os.environ, PYTHONPATH=str(PYTHON_DIR))
+    env = dict(os.environ, PYTHONPATH=str(PACKAGE_DIR.parent))
     graph = DimacsGraph("max", 3, np.array([0, 1]), np.array([1, 2]), np.array([5, 4]), 0, 2)
     write_dimacs(tmp_path / "g.max", graph)
     done = subprocess.run([sys.executable, "-m", "orvane", "maxflow", str(tmp_path / "g.max")],
