@@ -189,7 +189,8 @@ step_python() {
   run_check "the installed Python package" env -u ORVANE_LIBRARY \
     PYTHONPATH="$root/build/install/lib/python3/dist-packages" "$python" -c \
     'import orvane; x, det = orvane.solve([[2.0]], [4.0]); assert x[0] == 2.0
-where = orvane.library_path(); print("installed package uses", where); assert "/build/install/" in where'
+where = orvane.library_path(); print("installed package uses", where); assert "/build/install/" in where
+from orvane import random; assert random._companion() is not None, "no OrvaneArrays beside it"'
 }
 
 # ---- run ----------------------------------------------------------------------
