@@ -1,9 +1,11 @@
 """solve: the export's bits, numpy's answers, and the singular report as an exception."""
 
+import os
+
 import numpy as np
 import pytest
 
-from conftest import PYTHON_DIR
+from conftest import PACKAGE_DIR
 from orvane import raw
 from orvane._arrays import int_ref, ptr
 from orvane.linalg import solve
@@ -105,7 +107,9 @@ def test_no_storage_is_reported_only_for_a_real_allocation_failure():
     """
     if not sys.platform.startswith("linux"):
         pytest.skip("the address-space limit is set through Linux's /proc")
-    run = subprocess.run([sys.executable, "-c", code], cwd=PYTHON_DIR, capture_output=True,
+    # The child imports the package under test, wherever it was found.
+    environment = dict(os.environ, PYTHONPATH=str(PACKAGE_DIR.parent))
+    run = subprocess.run([sys.executable, "-c", code], env=environment, capture_output=True,
                          text=True)
     assert run.returncode == 0, run.stderr
     assert "could not obtain storage for a system of order 3000" in run.stdout
