@@ -227,7 +227,8 @@ assert orvane.library_path().startswith(sys.prefix), orvane.library_path()'
   run_check "the installed Python package" env \
     PYTHONPATH="$("$python" cmake/python_install_dir.py "$root/build/install")" "$python" -c \
     'import orvane; x, det = orvane.solve([[2.0]], [4.0]); assert x[0] == 2.0
-where = orvane.library_path(); print("installed package uses", where); assert "/build/install/" in where'
+where = orvane.library_path(); print("installed package uses", where); assert "/build/install/" in where
+from orvane import random; assert random._companion() is not None, "no OrvaneArrays beside it"'
 }
 
 # ---- run ----------------------------------------------------------------------
