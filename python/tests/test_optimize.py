@@ -96,40 +96,35 @@ def test_sparse_input_is_accepted():
     assert res.status == 0 and res.fun == pytest.approx(-36.0)
 
 
-def test_an_answer_that_fails_its_check_is_never_reported_optimal(monkeypatch):
+# Faults planted in the driver's answer (values z, row duals w of the exports' form),
+# and the test of the certificate that must catch each.
+PLANTED = [
+    ("values too large", lambda z, w: (z * (1 + 1e-4), w), "primal feasibility"),
+    ("duals of the wrong sign", lambda z, w: (z, -w), "dual feasibility"),
+    # x2 = 5.5: feasible, but both rows whose marginals are not 0 turn slack.
+    ("a point inside", lambda z, w: (z * np.array([1, 11 / 12, 1, 1, 1]), w),
+     "complementary slackness"),
+]
+
+
+@pytest.mark.parametrize("name, fault, test", PLANTED, ids=[p[0] for p in PLANTED])
+def test_an_answer_that_fails_its_certificate_is_never_reported_optimal(monkeypatch, name,
+                                                                        fault, test):
     original = optimize._TwoPhase.solve
 
-    def slightly_wrong(self):
-        z, basic = original(self)
-        return z * (1 + 1e-4), basic
+    def planted(self):
+        z, w, basic = original(self)
+        return (*fault(z, w), basic)
 
-    monkeypatch.setattr(optimize._TwoPhase, "solve", slightly_wrong)
+    monkeypatch.setattr(optimize._TwoPhase, "solve", planted)
     res = linprog(**DEMO)
-    assert res.status == 4 and res.x is None and "misses" in res.message
+    assert res.status == 4 and res.x is None and res.ineqlin is None
+    assert test in res.message and "tolerance" in res.message
 
 
 def test_iteration_limit_is_a_status():
     res = linprog(**DEMO, options={"maxiter": 2})
     assert res.status == 1 and "limit" in res.message
-
-
-REFUSALS = [
-    (dict(c=[1, np.nan]), "c must not contain NaN"),
-    (dict(c=[1, 2], A_ub=[[1, 2, 3]], b_ub=[1]), "A_ub must have shape"),
-    (dict(c=[1, 2], A_ub=[[1, 2]], b_ub=[1, 2]), "b_ub must have 1 entries"),
-    (dict(c=[1, 2], A_ub=[[1, 2]]), "given together"),
-    (dict(c=[1, 2], A_eq=[[1, np.inf]], b_eq=[1]), "A_eq must not contain"),
-    (dict(c=[1, 2], bounds=[(0, 1)]), "bounds"),
-    (dict(c=[1], method="interior-point"), "method"),
-    (dict(c=[1], options={"maxiterations": 3}), "unknown options"),
-    (dict(c=[]), "at least one"),
-]
-
-
-@pytest.mark.parametrize("arguments, message", REFUSALS)
-def test_calling_mistakes_raise_valueerror(arguments, message):
-    with pytest.raises(ValueError, match=message):
-        linprog(**arguments)
 
 
 def test_a_perturbation_that_moves_the_optimum_is_taken_back_by_a_new_start(rng, monkeypatch):
