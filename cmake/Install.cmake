@@ -43,27 +43,31 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/orvane.pc.in
 install(FILES ${PROJECT_BINARY_DIR}/orvane.pc
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-# The Python package, where Debian's python3 looks for /usr/local packages
-# (<prefix>/lib/python3/dist-packages). It finds the library through the
-# file _library_dir, the library directory relative to the package (both
-# relative to the prefix, so the installed tree may move). On Windows the DLL
-# sits in bin/, so a copy goes beside the package.
+# The Python package goes where the python3 of the install's prefix looks:
+# for /usr/local that is /usr/local/lib/python3.X/dist-packages on Debian,
+# for Python's own prefix (/usr) the system directory /usr/lib/python3/dist-packages,
+# elsewhere <prefix>/lib/python3.X/site-packages (cmake/python_install_dir.py).
+# The directory is worked out at install time, for the prefix given then
+# (cmake --install --prefix), unless ORVANE_PYTHON_INSTALL_DIR names one. The
+# package finds the library through the file _library_dir, the library
+# directory relative to the package; on Windows the DLL itself goes beside it.
 option(ORVANE_INSTALL_PYTHON "Install the Python package with the library" ON)
-set(ORVANE_PYTHON_INSTALL_DIR lib/python3/dist-packages
-    CACHE STRING "Directory (relative to the prefix) that receives the orvane Python package")
+set(ORVANE_PYTHON_INSTALL_DIR "" CACHE STRING
+    "Directory (relative to the prefix, or absolute) that receives the orvane Python package; empty: python3's own for the prefix")
 if(ORVANE_INSTALL_PYTHON)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/python/orvane DESTINATION ${ORVANE_PYTHON_INSTALL_DIR}
-          FILES_MATCHING PATTERN "*.py" PATTERN "__pycache__" EXCLUDE)
-  if(NOT IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" AND NOT IS_ABSOLUTE "${ORVANE_PYTHON_INSTALL_DIR}")
-    file(RELATIVE_PATH ORVANE_PYTHON_LIBRARY_DIR "/prefix/${ORVANE_PYTHON_INSTALL_DIR}/orvane"
-         "/prefix/${CMAKE_INSTALL_LIBDIR}")
-  else()
-    set(ORVANE_PYTHON_LIBRARY_DIR "${CMAKE_INSTALL_FULL_LIBDIR}")
+  if(ORVANE_PYTHON_INSTALL_DIR STREQUAL "" AND NOT WIN32)
+    find_package(Python3 COMPONENTS Interpreter)
+    if(NOT Python3_Interpreter_FOUND)
+      message(FATAL_ERROR "Installing the Python package needs python3 to find its directory: "
+                          "set ORVANE_PYTHON_INSTALL_DIR, or ORVANE_INSTALL_PYTHON=OFF")
+    endif()
   endif()
-  file(WRITE ${PROJECT_BINARY_DIR}/python/_library_dir "${ORVANE_PYTHON_LIBRARY_DIR}\n")
-  install(FILES ${PROJECT_BINARY_DIR}/python/_library_dir
-          DESTINATION ${ORVANE_PYTHON_INSTALL_DIR}/orvane)
-  if(WIN32)
-    install(FILES $<TARGET_FILE:Orvane> DESTINATION ${ORVANE_PYTHON_INSTALL_DIR}/orvane)
-  endif()
+  # The DLL's path is a generator expression: configured first, then generated.
+  set(ORVANE_PYTHON_DLL "$<TARGET_FILE:Orvane>")
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/InstallPython.cmake.in
+                 ${PROJECT_BINARY_DIR}/python/InstallPython.cmake.configured @ONLY)
+  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/python/InstallPython.cmake
+       INPUT ${PROJECT_BINARY_DIR}/python/InstallPython.cmake.configured)
+  file(WRITE ${PROJECT_BINARY_DIR}/python/_built_version.py "VERSION = \"${PROJECT_VERSION}\"\n")
+  install(SCRIPT ${PROJECT_BINARY_DIR}/python/InstallPython.cmake)
 endif()

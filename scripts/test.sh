@@ -7,8 +7,11 @@
 #   mingw     Orvane.dll cross-compiled with MinGW-w64, tests under Wine;
 #   consumer  an install of the native build (multiarch library directory),
 #             with a project that uses it through find_package and pkg-config;
-#   python    the Python package's tests (pytest) on the native build, and the
-#             package of the consumer step's install.
+#   python    the Python package as a user gets it: a wheel of the native
+#             build installed in a fresh virtual environment, where the whole
+#             test suite runs (doctests included); the loading tests from the
+#             source tree with ORVANE_LIBRARY; the package of the consumer
+#             step's install.
 #
 # Usage: scripts/test.sh [step...]    (no step: all of them, in this order)
 # ORVANE_JOBS sets the parallel jobs of builds and tests (default: all cores).
@@ -84,8 +87,9 @@ run_ctest() {
 
 # run_pytest <pytest arguments...>: runs pytest (Debian's interpreter, where the
 # python3-* packages are, not a python3 earlier on PATH) and adds its counts.
+# PYTEST_PYTHON names another interpreter (a virtual environment's).
 run_pytest() {
-  local python=/usr/bin/python3 log
+  local python=${PYTEST_PYTHON:-/usr/bin/python3} log
   [[ -x $python ]] || python=python3
   log=$(mktemp)
   "$python" -m pytest "$@" 2>&1 | tee "$log"
@@ -180,14 +184,48 @@ step_consumer() {
 }
 
 step_python() {
-  local python=/usr/bin/python3
+  local python=/usr/bin/python3 wheels=build/wheels venv=build/venv wheel
   [[ -x $python ]] || python=python3
-  pushd python >/dev/null || return
-  ORVANE_LIBRARY="$root/build/native/lib/libOrvane.so.1" run_pytest -q -rs
+  # Only the routes below choose the library.
+  unset ORVANE_LIBRARY
+  # The wheel takes the library of build/native instead of building another.
+  rm -rf "$wheels" "$venv"
+  if ! ORVANE_CMAKE_BUILD_DIR="$root/build/native" "$python" -m pip wheel --no-build-isolation \
+       --no-deps --wheel-dir "$wheels" ./python; then
+    fail "pip wheel ./python"
+    return 1
+  fi
+  wheel=$(ls "$wheels"/orvane-*-py3-none-linux_x86_64.whl)
+  # Every library of the build (the array library too, where it is built) by its soname.
+  local libraries=() file
+  for file in build/native/lib/lib*.so.*; do
+    [[ $(basename "$file") =~ ^lib[A-Za-z0-9_]+\.so\.[0-9]+$ ]] &&
+      libraries+=("orvane/$(basename "$file")")
+  done
+  run_check "the wheel holds the libraries and the package" scripts/check-wheel.py "$wheel" \
+    "${libraries[@]}"
+  "$python" -m venv --system-site-packages "$venv" &&
+    "$venv/bin/python" -m pip install --no-index --no-deps "$wheel" ||
+    { fail "installing the wheel in a fresh virtual environment"; return 1; }
+  # From build/, so that neither the source tree nor ORVANE_LIBRARY is seen:
+  # the tests run against the installed copy and the library inside it.
+  pushd build >/dev/null || return
+  ORVANE_TEST_INSTALLED=1 PYTEST_PYTHON="$root/$venv/bin/python" \
+    run_pytest -q -rs -c ../python/pyproject.toml --rootdir ../python ../python/tests \
+    --pyargs orvane
+  run_check "the tests ran the installed package" "$root/$venv/bin/python" -c 'import orvane, sys
+assert orvane.__file__.startswith(sys.prefix), orvane.__file__
+assert orvane.library_path().startswith(sys.prefix), orvane.library_path()'
   popd >/dev/null || return
+
+  # The developers' route: the source tree with ORVANE_LIBRARY.
+  pushd python >/dev/null || return
+  ORVANE_LIBRARY="$root/build/native/lib/libOrvane.so.1" run_pytest -q -rs tests/test_library.py
+  popd >/dev/null || return
+
   # The copy that the consumer step installed finds the library it came with.
-  run_check "the installed Python package" env -u ORVANE_LIBRARY \
-    PYTHONPATH="$root/build/install/lib/python3/dist-packages" "$python" -c \
+  run_check "the installed Python package" env \
+    PYTHONPATH="$("$python" cmake/python_install_dir.py "$root/build/install")" "$python" -c \
     'import orvane; x, det = orvane.solve([[2.0]], [4.0]); assert x[0] == 2.0
 where = orvane.library_path(); print("installed package uses", where); assert "/build/install/" in where'
 }

@@ -3,8 +3,8 @@
 The library is looked for, in this order:
 
 1. the file named by the environment variable ``ORVANE_LIBRARY``;
-2. a copy installed beside this package (``libOrvane.so.1`` or ``Orvane.dll``
-   in the package directory), or the library of the CMake install the package
+2. a copy inside this package (``libOrvane.so.1`` or ``Orvane.dll`` in the
+   package directory, where ``pip install ./python`` and the wheels put it), or the library of the CMake install the package
    came with (its library directory, relative to the package, is in the file
    ``_library_dir`` that the install writes; ``lib/x86_64-linux-gnu`` works as
    well as ``lib``);
@@ -18,6 +18,8 @@ import os
 import sys
 import threading
 
+from ._version import VERSION
+
 __all__ = ["library_name", "load_library", "library_path"]
 
 _lock = threading.Lock()
@@ -26,12 +28,16 @@ _loaded_path = None
 
 
 def library_name():
-    """Return the file name of the shared library on this platform."""
+    """Return the file name of the shared library on this platform.
+
+    Linux looks for the file of the library's major version (its soname).
+    """
+    major = VERSION.split(".")[0]
     if sys.platform.startswith("win") or sys.platform == "cygwin":
         return "Orvane.dll"
     if sys.platform == "darwin":
-        return "libOrvane.1.dylib"
-    return "libOrvane.so.1"
+        return f"libOrvane.{major}.dylib"
+    return f"libOrvane.so.{major}"
 
 
 def _candidates():
@@ -79,9 +85,11 @@ def load_library():
             _loaded_path = path
             return _loaded
         raise OSError(
-            "the Orvane library could not be loaded; set ORVANE_LIBRARY to the path of "
-            f"{library_name()}, or install it beside the package or on the loader's path. "
-            "Tried: " + "; ".join(tried)
+            f"the Orvane library ({library_name()}) could not be loaded. Build it: "
+            "'pip install ./python' in the repository builds it with CMake and puts it "
+            "inside the package; or build it with 'cmake -S . -B build && cmake --build build' "
+            f"and set ORVANE_LIBRARY to build/lib/{library_name()} "
+            f"(build/bin/{library_name()} on Windows). Tried: " + "; ".join(tried)
         )
 
 

@@ -1,6 +1,7 @@
 """The ``orvane`` command line: one subcommand per job, on the standard files.
 
     orvane lp FILE.mps                     linear program (MPS, fixed or free)
+    orvane lp FILE.mps --steps             ... with the tableau of every simplex step
     orvane sp FILE.gr --source S           shortest paths (DIMACS sp)
     orvane mst FILE.gr --root R            minimum spanning tree (DIMACS sp, edges undirected)
     orvane maxflow FILE.max                maximum flow (DIMACS max)
@@ -102,19 +103,36 @@ def _run_lp(args):
             summary["picture"] = str(args.plot)
         except ValueError as error:  # bounds that cross: there are no steps to draw
             summary["picture"] = f"none ({error})"
+    steps = _lp_steps(args, lp, arguments, result, summary)
     _emit(args, result, summary)
+    if steps and not args.json:
+        args.printed += "\n" + "\n\n".join(str(step) for step in steps) + "\n"
     return EXIT_SOLVED if res.status == 0 else EXIT_NO_SOLUTION
+
+
+def _lp_steps(args, lp, arguments, result, summary):
+    """--steps: every tableau of the exact two-phase method, after the summary (or as
+    "steps" in the JSON)."""
+    if args.steps is None:
+        return []
+    from . import simplex_steps
+    try:
+        steps = list(simplex_steps(**arguments, maxiter=args.steps, names=lp.column_names))
+    except ValueError as error:  # bounds that cross: there are no steps to show
+        summary["steps"] = f"none ({error})"
+        return []
+    summary["steps"] = f"{len(steps)}, the last one {steps[-1].action}"
+    result["steps"] = [step.as_dict() for step in steps]
+    return steps
 
 
 def _plot_lp(args, lp, arguments):
     from . import plot, simplex_steps
-    from ._standard_form import StandardForm, check_problem
     # The exact steps of the exports, without the safeguards of linprog: the
     # picture shows the method as it is (it may stop early on a hard problem).
     steps = list(simplex_steps(**arguments, maxiter=args.plot_steps))
-    constant = StandardForm(check_problem(**arguments)).constant
-    plot.objective_by_iteration(steps, path=args.plot, constant=constant,
-                                title=f"{lp.name or _name(args)}: objective by IterSimplex2 call")
+    plot.objective_by_iteration(steps, path=args.plot,
+                                title=f"{lp.name or _name(args)}: objective by simplex step")
 
 
 # ---- graphs --------------------------------------------------------------------
@@ -398,6 +416,9 @@ def _parser():
                     help="how the file's bytes become names: utf-8 (default) or latin-1")
     lp.add_argument("--plot-steps", type=_positive, default=5000, metavar="N",
                     help="most IterSimplex2 calls drawn by --plot (default 5000)")
+    lp.add_argument("--steps", type=int, nargs="?", const=1000, metavar="N",
+                    help="show the tableau of every simplex step, as on the board "
+                         "(at most N steps, default 1000)")
     lp.set_defaults(run=_run_lp)
 
     sp = command("sp", "shortest paths from a source", "a DIMACS shortest-path file (p sp)")

@@ -1,4 +1,5 @@
-"""Linear programming on the simplex exports: ``linprog`` and ``simplex_steps``."""
+"""Linear programming on the simplex exports: ``linprog`` (and ``simplex_steps``, from
+:mod:`orvane.teaching`)."""
 
 import ctypes
 
@@ -9,11 +10,12 @@ from ._arrays import int_ref, ptr
 from ._reports import reports_to_stderr
 from ._result import Result
 from ._standard_form import StandardForm, check_problem
+from .teaching import SimplexStep, simplex_steps  # where they were first exported
 
 __all__ = ["linprog", "simplex_steps", "OptimizeResult", "SimplexStep"]
 
 # Largest problem Simplex accepts (its structural variables).
-SIMPLEX_MAX_COLUMNS = 10000
+SIMPLEX_MAX_COLUMNS = raw.SIMPLEX_MAX_COLUMNS
 
 
 class OptimizeResult(Result):
@@ -40,31 +42,6 @@ class OptimizeResult(Result):
     basis : ndarray of int
         The basic columns of the exports' form at the end, in basis order
         (empty when there is none to report).
-    """
-
-
-class SimplexStep(Result):
-    """One ``IterSimplex2`` call, as yielded by :func:`simplex_steps`.
-
-    Attributes
-    ----------
-    call : int
-        Number of the call, from 1.
-    phase : int
-        0 in phase one, 1 in phase two (as held on entry).
-    code : int
-        The export's code: 0 optimal, 1 singular, 2 infeasible, 3 end of phase
-        one, 4 unbounded, 5 pivoted.
-    basis : ndarray of int
-        Basic variables on entry, in basis order (ascending index).
-    tableau : ndarray, shape (m, n + m)
-        ``B^-1`` times every column, for the basis on entry.
-    reduced_costs : ndarray, shape (n + m,)
-    objective : float
-        The export's ``Z`` for the basis on entry (maximisation form, the
-        phase's costs).
-    entering, leaving : int or None
-        The variables that entered and left the basis in this call.
     """
 
 
@@ -548,62 +525,3 @@ def linprog(c, A_ub=None, b_ub=None, A_eq=None, b_eq=None, bounds=(0, None),
     if result.status != 0:
         result.x = result.fun = result.slack = result.con = None
     return result
-
-
-def simplex_steps(c, A_ub=None, b_ub=None, A_eq=None, b_eq=None, bounds=(0, None),
-                  maxiter=1000):
-    """Iterate over the ``IterSimplex2`` calls of a plain two-phase solve.
-
-    The problem is converted as by :func:`linprog` (the exports' form
-    ``max cost @ z, A z = b, z >= 0``, with one artificial column per row,
-    signed by its right-hand side). Phase one starts from the artificial
-    basis with cost -1 on every artificial variable; after code 3 the costs
-    become the problem's own. No tolerance is added: every step is the
-    export's exact rule, which is what makes this the view for teaching and
-    debugging (and why it may stop on a singular basis where :func:`linprog`
-    would not).
-
-    Parameters
-    ----------
-    c, A_ub, b_ub, A_eq, b_eq, bounds
-        As for :func:`linprog`.
-    maxiter : int, optional
-        Most calls made.
-
-    Yields
-    ------
-    SimplexStep
-        ``call, phase, code, basis, tableau, reduced_costs, objective,
-        entering, leaving`` for each call; the last one has a code other than
-        3 and 5 (or is the ``maxiter``-th).
-
-    Examples
-    --------
-    >>> from orvane import simplex_steps
-    >>> steps = list(simplex_steps([-3, -5], A_ub=[[1, 0], [0, 2], [3, 2]], b_ub=[4, 12, 18]))
-    >>> steps[-1].code, steps[-1].objective
-    (0, 36.0)
-    """
-    form = StandardForm(check_problem(c, A_ub, b_ub, A_eq, b_eq, bounds))
-    if form.infeasible_bounds:
-        raise ValueError("bounds: a lower bound exceeds its upper bound")
-    return _steps(form, int(maxiter))
-
-
-def _steps(form, maxiter):
-    ex = _Exports(form.A, form.b, np.where(form.b < 0, -1.0, 1.0))
-    n, m = ex.n, ex.m
-    ex.base[n:] = 1
-    ex.cost[n:] = -1.0
-    for call in range(1, maxiter + 1):
-        before = ex.base.copy()
-        phase = int(ex.phase[0] != 0)
-        code = ex.call()
-        entering, leaving = _changed(before, ex.base)
-        yield SimplexStep(call=call, phase=phase, code=code, basis=np.flatnonzero(before),
-                          tableau=ex.tableau().copy(), reduced_costs=ex.reduced.copy(),
-                          objective=float(ex.z.value), entering=entering, leaving=leaving)
-        if code == raw.ITER_PHASE_ONE_DONE:
-            ex.cost[:] = np.concatenate([form.cost, np.zeros(m)])
-        elif code != raw.ITER_PIVOTED:
-            return

@@ -325,54 +325,43 @@ def flow(n, tails, heads, capacity, arc_flow, source, sink, path=None, title=Non
     return _save(figure, path)
 
 
-_ITER_CODES = {0: "optimal", 1: "singular basis", 2: "infeasible", 3: "end of phase one",
-               4: "unbounded", 5: "pivoted", 6: "refused", 7: "no storage"}
+def objective_by_iteration(steps, path=None, title=None):
+    """The objective of each step of :func:`orvane.simplex_steps`.
 
-
-def objective_by_iteration(steps, path=None, title=None, constant=0.0):
-    """The objective of each ``IterSimplex2`` call of :func:`orvane.simplex_steps`.
-
-    Phase one (the sum of the artificial variables, to be driven to 0) and
-    phase two (the problem's objective) are drawn on two axes, one above the
-    other, since their scales have nothing in common.
+    Phase one (``w``, the sum of the artificial variables, driven to 0) and
+    phase two (the problem's objective ``z``, minimised or maximised as
+    stated) are drawn on two axes, one above the other, since their scales
+    have nothing in common.
 
     Parameters
     ----------
     steps : iterable of SimplexStep
     path : str or path-like, optional
     title : str, optional
-    constant : float, optional
-        What the objective gains from bounds shifted in the conversion: phase
-        two shows ``constant - Z``, the minimised objective, since the
-        exports maximise the negated costs of the shifted variables.
 
     Returns
     -------
     matplotlib.figure.Figure
     """
     steps = list(steps)
-    # Codes 1, 6 and 7 write nothing: their objective is a stale value.
-    drawn = [s for s in steps if s.code not in (1, 6, 7)]
+    # A singular basis has no tableau and no objective.
+    drawn = [s for s in steps if s.objective is not None]
     calls = np.array([s.call for s in drawn])
     values = np.array([s.objective for s in drawn])
-    phase = np.array([s.phase for s in drawn])
-    one, two = phase == 0, phase != 0
+    one = np.array([s.phase == "phase one" for s in drawn], dtype=bool)
+    two = ~one
     panels = [k for k, mask in (("one", one), ("two", two)) if mask.any()]
     figure = _figure(8, 2.6 * max(len(panels), 1) + 0.6)
     axes = figure.subplots(max(len(panels), 1), 1, sharex=True, squeeze=False)[:, 0]
     for ax, which in zip(axes, panels):
-        if which == "one":
-            ax.plot(calls[one], -values[one], color="#ff7f0e",
-                    marker="." if one.sum() < 200 else None)
-            ax.set_ylabel("phase one:\nsum of artificials")
-        else:
-            ax.plot(calls[two], constant - values[two], color=TREE_COLOR,
-                    marker="." if two.sum() < 200 else None)
-            ax.set_ylabel("phase two:\nobjective c @ x")
+        mask = one if which == "one" else two
+        ax.plot(calls[mask], values[mask], color="#ff7f0e" if which == "one" else TREE_COLOR,
+                marker="." if mask.sum() < 200 else None)
+        ax.set_ylabel("phase one:\nw, sum of artificials" if which == "one"
+                      else f"phase two:\nobjective z ({drawn[-1].sense})")
         ax.grid(color="#e0e0e0")
-    axes[-1].set_xlabel("IterSimplex2 call")
+    axes[-1].set_xlabel("simplex step")
     last = steps[-1] if steps else None
-    caption = f"{len(steps)} calls" + (f", last code {last.code} "
-                                       f"({_ITER_CODES.get(last.code, '?')})" if last else "")
+    caption = f"{len(steps)} steps" + (f", the last one {last.action}" if last else "")
     axes[0].set_title(f"{title}\n{caption}" if title else caption)
     return _save(figure, path)

@@ -2,10 +2,15 @@
 
 ``ORVANE_LIBRARY`` chooses the library; when it is not set, the native build of
 ``scripts/test.sh`` (build/native/lib) is used if present.
+
+With ``ORVANE_TEST_INSTALLED=1`` the tests run against the package that
+``import orvane`` finds (an installed wheel, say) and the library inside it,
+and the source tree stays off ``sys.path``.
 """
 
 import os
 import pathlib
+import shutil
 import sys
 
 import numpy as np
@@ -13,16 +18,38 @@ import pytest
 
 PYTHON_DIR = pathlib.Path(__file__).resolve().parents[1]
 REPOSITORY = PYTHON_DIR.parent
-sys.path.insert(0, str(PYTHON_DIR))
+INSTALLED = os.environ.get("ORVANE_TEST_INSTALLED") == "1"
+if not INSTALLED:
+    sys.path.insert(0, str(PYTHON_DIR))
 sys.path.insert(0, str(PYTHON_DIR / "tests"))
 
-if "ORVANE_LIBRARY" in os.environ:
+if INSTALLED:
+    pass  # the package finds its own library, or ORVANE_LIBRARY as set
+elif "ORVANE_LIBRARY" in os.environ:
     # Absolute, so that child processes started elsewhere find the same file.
     os.environ["ORVANE_LIBRARY"] = os.path.abspath(os.environ["ORVANE_LIBRARY"])
 else:
     built = REPOSITORY / "build" / "native" / "lib" / "libOrvane.so.1"
     if built.exists():
         os.environ["ORVANE_LIBRARY"] = str(built)
+
+import orvane  # noqa: E402  (after the path is set)
+
+# The package under test and the library it loads.
+PACKAGE_DIR = pathlib.Path(orvane.__file__).resolve().parent
+BUILT_LIBRARY = orvane.library_path()
+
+
+def copy_package(destination):
+    """Copy the package's Python files (no library) to ``destination``, a new folder.
+
+    The copy knows its version without the header beside it.
+    """
+    shutil.copytree(PACKAGE_DIR, destination, ignore=shutil.ignore_patterns(
+        "__pycache__", "*.so*", "*.dll", "_library_dir"))
+    (pathlib.Path(destination) / "_built_version.py").write_text(
+        f'VERSION = "{orvane.__version__}"\n')
+
 
 # The shared data sit beside the repository; ORVANE_SHARED_DATA points elsewhere
 # (for a checkout that is not beside them).

@@ -5,16 +5,14 @@ import json
 import os
 import subprocess
 import sys
-from pathlib import Path
 
 import numpy as np
 import pytest
 
+from conftest import PACKAGE_DIR
 from orvane.cli import main
 from orvane.io import DimacsGraph, LinearProgram, write_dimacs, write_mps
 from shared_data import netlib_table, shared_data
-
-PYTHON_DIR = Path(__file__).resolve().parents[1]
 
 
 def run(capfd, *argv):
@@ -72,6 +70,21 @@ def test_lp_statuses_and_exit_codes(tmp_path, capfd):
             code, result, _ = run_json(capfd, "lp", path, "--method", method)
             assert (code, result["status"]) == (1, status), (path.name, method)
             assert "x" not in result
+
+
+def test_lp_steps_show_every_tableau(tmp_path, capfd):
+    # Wyndor Glass as a minimisation: min -3 x - 5 y; the MPS names label the columns.
+    wyndor = lp_file(tmp_path, "wyndor", [-3, -5], [[1, 0], [0, 2], [3, 2]], [4, 12, 18])
+    code, out, _ = run(capfd, "lp", wyndor, "--steps")
+    assert code == 0
+    assert "steps:" in out and "3, the last one optimal" in out
+    assert out.count("Tableau before the step") == 3
+    assert "X2 enters (z_j - c_j = 5, the most positive); s2 leaves" in out
+    assert "optimal, z = -36 at x = (2, 6)" in out
+    code, result, _ = run_json(capfd, "lp", wyndor, "--steps", 2)
+    assert [s["action"] for s in result["steps"]] == ["pivot", "pivot"]
+    assert result["steps"][1]["rhs"] == [4.0, 6.0, 6.0]
+    assert result["steps"][0]["variables"] == ["X1", "X2", "s1", "s2", "s3"]
 
 
 def test_library_reports_go_to_stderr_not_stdout(capfd):
@@ -293,7 +306,7 @@ def test_output_files_and_pictures_of_every_command(tmp_path, capfd, rng):
 
 
 def test_python_m_orvane_runs_as_a_program(tmp_path):
-    env = dict(os.environ, PYTHONPATH=str(PYTHON_DIR))
+    env = dict(os.environ, PYTHONPATH=str(PACKAGE_DIR.parent))
     graph = DimacsGraph("max", 3, np.array([0, 1]), np.array([1, 2]), np.array([5, 4]), 0, 2)
     write_dimacs(tmp_path / "g.max", graph)
     done = subprocess.run([sys.executable, "-m", "orvane", "maxflow", str(tmp_path / "g.max")],

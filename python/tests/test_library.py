@@ -10,8 +10,10 @@ import sys
 import numpy as np
 import pytest
 
-from conftest import PYTHON_DIR
+import orvane
+from conftest import BUILT_LIBRARY, PACKAGE_DIR, copy_package
 from orvane import raw
+from orvane._library import library_name
 from orvane._arrays import int_ref, ptr
 
 
@@ -41,7 +43,7 @@ def test_sortdll_through_the_raw_signature_sorts_a_stretch_with_its_companion():
     assert companion.tolist() == [0, 2, 3, 1, 4]
 
 
-def _load_in_child(environment, directory=PYTHON_DIR):
+def _load_in_child(environment, directory=PACKAGE_DIR.parent):
     code = "import orvane; print(orvane.library_path())"
     return subprocess.run([sys.executable, "-c", code], cwd=directory, env=environment,
                           capture_output=True, text=True)
@@ -51,7 +53,7 @@ def test_orvane_library_names_the_file_and_a_wrong_path_says_what_was_tried():
     environment = dict(os.environ)
     found = _load_in_child(environment)
     assert found.returncode == 0, found.stderr
-    assert found.stdout.strip() == os.environ["ORVANE_LIBRARY"]
+    assert found.stdout.strip() == BUILT_LIBRARY
 
     environment["ORVANE_LIBRARY"] = "/nonexistent/libOrvane.so.1"
     failed = _load_in_child(environment)
@@ -60,27 +62,29 @@ def test_orvane_library_names_the_file_and_a_wrong_path_says_what_was_tried():
 
 
 @pytest.mark.skipif(not sys.platform.startswith("linux"), reason="uses the Linux file names")
-def test_without_orvane_library_a_copy_beside_the_package_comes_before_the_loader(tmp_path):
-    built = os.environ["ORVANE_LIBRARY"]
+def test_without_orvane_library_a_copy_inside_the_package_comes_before_the_loader(tmp_path):
+    name = library_name()
+    assert name == f"libOrvane.so.{orvane.__version__.split('.')[0]}"
     environment = {k: v for k, v in os.environ.items() if k != "ORVANE_LIBRARY"}
-    environment["LD_LIBRARY_PATH"] = os.path.dirname(built)
-    by_loader = _load_in_child(environment)
+    environment["LD_LIBRARY_PATH"] = os.path.dirname(BUILT_LIBRARY)
+    copy_package(tmp_path / "orvane")
+    by_loader = _load_in_child(environment, tmp_path)
     assert by_loader.returncode == 0, by_loader.stderr
-    assert by_loader.stdout.strip() == "libOrvane.so.1"
+    assert by_loader.stdout.strip() == name
 
-    shutil.copytree(PYTHON_DIR / "orvane", tmp_path / "orvane",
-                    ignore=shutil.ignore_patterns("__pycache__"))
-    shutil.copy(built, tmp_path / "orvane" / "libOrvane.so.1")
-    beside = _load_in_child(environment, tmp_path)
-    assert beside.returncode == 0, beside.stderr
-    assert beside.stdout.strip() == str(tmp_path / "orvane" / "libOrvane.so.1")
+    shutil.copy(BUILT_LIBRARY, tmp_path / "orvane" / name)
+    inside = _load_in_child(environment, tmp_path)
+    assert inside.returncode == 0, inside.stderr
+    assert inside.stdout.strip() == str(tmp_path / "orvane" / name)
 
     if ctypes.util.find_library("Orvane"):
         return  # installed on this system: nothing can be missing
     del environment["LD_LIBRARY_PATH"]
-    (tmp_path / "orvane" / "libOrvane.so.1").unlink()
+    (tmp_path / "orvane" / name).unlink()
     missing = _load_in_child(environment, tmp_path)
+    # The message says how to build the library, not only where it looked.
     assert missing.returncode != 0 and "could not be loaded" in missing.stderr
+    assert "pip install ./python" in missing.stderr and "cmake --build" in missing.stderr
 
 
 @pytest.mark.skipif(not sys.platform.startswith("linux"), reason="uses the Linux file names")
@@ -88,12 +92,12 @@ def test_a_cmake_install_names_its_library_directory_multiarch_included(tmp_path
     # The layout of `cmake --install` with CMAKE_INSTALL_LIBDIR=lib/x86_64-linux-gnu.
     package = tmp_path / "lib" / "python3" / "dist-packages" / "orvane"
     libdir = tmp_path / "lib" / "x86_64-linux-gnu"
-    shutil.copytree(PYTHON_DIR / "orvane", package, ignore=shutil.ignore_patterns("__pycache__"))
+    copy_package(package)
     libdir.mkdir(parents=True)
-    shutil.copy(os.environ["ORVANE_LIBRARY"], libdir / "libOrvane.so.1")
+    shutil.copy(BUILT_LIBRARY, libdir / library_name())
     (package / "_library_dir").write_text("../../../x86_64-linux-gnu\n")
     environment = {k: v for k, v in os.environ.items()
                    if k not in ("ORVANE_LIBRARY", "LD_LIBRARY_PATH")}
     child = _load_in_child(environment, package.parent)
     assert child.returncode == 0, child.stderr
-    assert child.stdout.strip() == str(libdir / "libOrvane.so.1")
+    assert child.stdout.strip() == str(libdir / library_name())

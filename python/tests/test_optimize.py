@@ -1,4 +1,4 @@
-"""linprog and simplex_steps: a table of small cases, scipy on random problems, refusals."""
+"""linprog: a table of small cases, scipy on random problems, refusals."""
 
 import ctypes
 
@@ -7,7 +7,7 @@ import pytest
 
 from orvane import optimize, raw
 from orvane._arrays import int_ref, ptr
-from orvane.optimize import linprog, simplex_steps
+from orvane.optimize import linprog
 
 DEMO = dict(c=[-3, -5], A_ub=[[1, 0], [0, 2], [3, 2]], b_ub=[4, 12, 18])
 # Beale's example: the exact largest-reduced-cost rule cycles on it.
@@ -130,32 +130,6 @@ REFUSALS = [
 def test_calling_mistakes_raise_valueerror(arguments, message):
     with pytest.raises(ValueError, match=message):
         linprog(**arguments)
-
-
-def test_simplex_steps_show_the_exports_iterations():
-    steps = list(simplex_steps(**DEMO))
-    codes = [s.code for s in steps]
-    assert codes[-1] == 0 and steps[-1].objective == 36.0
-    assert codes.count(3) == 1 and set(codes[:-1]) <= {3, 5}
-    switch = codes.index(3)
-    assert all(s.phase == 0 for s in steps[:switch + 1])
-    assert all(s.phase == 1 for s in steps[switch + 1:])
-    for step, following in zip(steps, steps[1:]):
-        basic = step.basis
-        assert np.array_equal(step.tableau[:, basic], np.eye(basic.size))
-        if step.code == 5:
-            # The export's rule: the structural column with the largest reduced cost enters.
-            n = 5
-            assert step.entering == int(np.argmax(step.reduced_costs[:n]))
-            expected = set(basic) - {step.leaving} | {step.entering}
-            assert set(following.basis) == expected
-    assert linprog(**DEMO).fun == -steps[-1].objective
-
-
-def test_simplex_steps_stop_at_maxiter_and_refuse_crossed_bounds():
-    assert len(list(simplex_steps(**BEALE, maxiter=4))) == 4
-    with pytest.raises(ValueError, match="bound"):
-        simplex_steps([1], bounds=[(1, 0)])
 
 
 def test_a_perturbation_that_moves_the_optimum_is_taken_back_by_a_new_start(rng, monkeypatch):

@@ -89,10 +89,10 @@ def test_objective_by_iteration_has_a_panel_per_phase(tmp_path):
     problem = dict(c=[-3, -5], A_ub=[[1, 0], [0, 2], [3, 2]], b_ub=[4, 12, 18], A_eq=[[1, 1]],
                    b_eq=[6], bounds=[(1, None), (0, None)])
     steps = list(orvane.simplex_steps(**problem))
-    # x >= 1 is shifted out in the conversion: the constant c[0] * 1 comes back.
-    figure = save_both(plot.objective_by_iteration, tmp_path, "steps", steps, constant=-3.0)
+    # x >= 1 is shifted out in the conversion: the steps give the objective as stated.
+    figure = save_both(plot.objective_by_iteration, tmp_path, "steps", steps)
     assert len(figure.axes) == 2
     phase_one = figure.axes[0].lines[0].get_ydata()
     phase_two = figure.axes[1].lines[0].get_ydata()
-    assert phase_one[-1] == pytest.approx(0) and phase_one[0] > 0
+    assert phase_one[-1] == 0 and phase_one[0] > 0
     assert phase_two[-1] == pytest.approx(linprog(**problem).fun)
