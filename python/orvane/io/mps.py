@@ -635,16 +635,18 @@ def _ranged_row(kind, lo, hi):
     so R moves by ulps, in the direction that closes the gap, until it does;
     the row's own type is tried first.
     """
+    lo, hi = float(lo), float(hi)
     forms = [("L", hi, lo, -1.0), ("G", lo, hi, 1.0)]
     if kind != "L":
         forms.reverse()
     for form, rhs, far, sign in forms:
-        r = hi - lo
+        r = hi - lo  # Python floats: an overflow is inf, without a warning
         for _ in range(16):
             got = rhs + sign * r
             if got == far:
                 return ("E" if form == "G" and kind == "E" else form), rhs, r
-            r = np.nextafter(r, math.inf if sign * (far - got) > 0 else 0.0)
+            r = math.nextafter(r, math.inf if sign * (far - got) > 0 else 0.0)
+    # Rare: near a power of two, or a width beyond the largest double.
     raise ValueError(f"the row range [{lo!r}, {hi!r}] cannot be written so that it reads "
                      "back exactly")
 
