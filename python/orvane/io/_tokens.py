@@ -10,6 +10,7 @@ vertical tab and form feed, and numbers are written in ASCII digits.
 """
 
 import math
+import os
 import re
 
 import numpy as np
@@ -24,6 +25,14 @@ _FIELD = re.compile(r"[^ \t\r\v\f\n]+")
 _INTEGER = re.compile(r"[+-]?[0-9]+")
 _REAL = re.compile(r"[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?")
 _INFINITY = re.compile(r"[+-]?(?:inf|infinity)", re.IGNORECASE)
+
+
+def open_file(path):
+    """``path`` opened for reading bytes; a ValueError when it is no file name (an
+    int would open a file descriptor, None a TypeError deep in ``open``)."""
+    if not isinstance(path, (str, bytes, os.PathLike)):
+        raise ValueError(f"path must be a file name (str or path-like), not {path!r}")
+    return open(path, "rb")
 
 
 def split_fields(line):

@@ -23,7 +23,8 @@ import numpy as np
 
 from ._output import write_text
 from .errors import FormatError
-from ._tokens import INT32_MAX, INT32_MIN, integer_array, parse_integer, shown, split_fields
+from ._tokens import (INT32_MAX, INT32_MIN, integer_array, open_file, parse_integer, shown,
+                      split_fields)
 
 __all__ = ["DimacsGraph", "read_dimacs", "write_dimacs"]
 
@@ -109,7 +110,7 @@ def read_dimacs(path, kind=None):
 
     # Bytes, lines ending at b"\n" only: the format is ASCII, and any other byte
     # is simply not part of a valid token.
-    with open(path, "rb") as handle:
+    with open_file(path) as handle:
         for number, raw in enumerate(handle, start=1):
             words = split_fields(raw)
             if not words or words[0] == b"c":
@@ -190,6 +191,8 @@ def write_dimacs(path, graph, comment=None):
         within the 32-bit range, a negative capacity, or terminals of a ``max``
         graph missing or equal.
     """
+    if not isinstance(graph, DimacsGraph):
+        raise ValueError(f"graph must be a DimacsGraph, not {type(graph).__name__}")
     if graph.kind not in ("sp", "max"):
         raise ValueError(f"graph.kind must be 'sp' or 'max', not {graph.kind!r}")
     n = _count(graph.n, "graph.n", 1)

@@ -20,7 +20,7 @@ import re
 import numpy as np
 
 from ._output import write_text
-from ._tokens import BLANKS, numbered_lines, parse_real, split_fields, strip_blanks
+from ._tokens import BLANKS, numbered_lines, open_file, parse_real, split_fields, strip_blanks
 from .errors import FormatError
 
 __all__ = ["LinearProgram", "read_mps", "write_mps"]
@@ -357,7 +357,7 @@ def read_mps(path, format="auto", encoding="utf-8"):
     if format not in ("auto", "fixed", "free"):
         raise ValueError(f"format must be 'auto', 'fixed' or 'free', not {format!r}")
     _check_encoding(encoding)
-    with open(path, "rb") as handle:
+    with open_file(path) as handle:
         data = handle.read()
     try:
         text = data.decode(encoding)
@@ -605,6 +605,12 @@ def _check_names(problem, fixed, encoding):
 
 def _check_values(problem):
     """Numbers the reader reads back as they are."""
+    m, n = len(problem.row_names), len(problem.column_names)
+    for what, shape in (("c", (n,)), ("A", (m, n)), ("row_lower", (m,)), ("row_upper", (m,)),
+                        ("col_lower", (n,)), ("col_upper", (n,))):
+        if np.shape(getattr(problem, what)) != shape:
+            raise ValueError(f"problem.{what} must have shape {shape} for {m} rows and {n} "
+                             f"columns, not {np.shape(getattr(problem, what))}")
     for what in ("c", "A", "row_lower", "row_upper", "col_lower", "col_upper"):
         if np.isnan(np.asarray(getattr(problem, what), dtype=float)).any():
             raise ValueError(f"problem.{what} holds NaN, which MPS cannot state")
@@ -698,6 +704,9 @@ def write_mps(path, problem, format="free", encoding="utf-8"):
     """
     if format not in ("free", "fixed"):
         raise ValueError(f"format must be 'free' or 'fixed', not {format!r}")
+    if not isinstance(problem, LinearProgram):
+        raise ValueError(f"problem must be a LinearProgram (LinearProgram.from_linprog builds "
+                         f"one), not {type(problem).__name__}")
     _check_encoding(encoding)
     fixed = format == "fixed"
     _check_names(problem, fixed, encoding)

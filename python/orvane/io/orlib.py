@@ -17,7 +17,8 @@ import numpy as np
 
 from ._output import write_text
 from .errors import FormatError
-from ._tokens import INT64_MAX, INT64_MIN, integer_array, parse_integer, shown, split_fields
+from ._tokens import (INT64_MAX, INT64_MIN, integer_array, open_file, parse_integer, shown,
+                      split_fields)
 
 __all__ = ["WtInstance", "read_wt", "read_wt_values", "write_wt", "jobs_from_name"]
 
@@ -40,7 +41,7 @@ def jobs_from_name(path):
 
 def _tokens(path):
     """(line number, bytes) of every blank-separated token; lines end at b"\\n" only."""
-    with open(path, "rb") as handle:
+    with open_file(path) as handle:
         for number, raw in enumerate(handle, start=1):
             for word in split_fields(raw):
                 yield number, word
@@ -139,7 +140,7 @@ def read_wt_values(path):
     path_text = str(path)
     values = []
     blank = None
-    with open(path, "rb") as handle:
+    with open_file(path) as handle:
         for number, raw in enumerate(handle, start=1):
             words = split_fields(raw)
             if not words:
@@ -186,9 +187,18 @@ def write_wt(path, instances):
           1      1      1 111111 222222 333333
     """
     blocks, size = [], None
+    try:
+        instances = list(instances)
+    except TypeError:
+        raise ValueError(f"instances must be a list of WtInstance or of (p, w, d), not "
+                         f"{type(instances).__name__}") from None
     for k, instance in enumerate(instances, start=1):
-        p, w, d = (instance.p, instance.w, instance.d) if isinstance(instance, WtInstance) \
-            else instance
+        if isinstance(instance, WtInstance):
+            p, w, d = instance.p, instance.w, instance.d
+        elif isinstance(instance, (tuple, list)) and len(instance) == 3:
+            p, w, d = instance
+        else:
+            raise ValueError(f"instance {k} must be a WtInstance or a (p, w, d) triple")
         arrays = [integer_array(block, f"instance {k}: {name}", INT64_MIN, INT64_MAX)
                   for block, name in ((p, "p"), (w, "w"), (d, "d"))]
         lengths = {a.size for a in arrays}
