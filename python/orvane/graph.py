@@ -198,6 +198,10 @@ def _from_tuples(edges, n_nodes):
     if table is None or table.ndim != 2 or table.shape[1] not in (2, 3):
         raise ValueError("graph: an edge list holds tuples (tail, head) or (tail, head, weight), "
                          "all of one length")
+    if table.dtype.kind == "c":  # name the column that is complex, not the first one
+        columns = np.flatnonzero((table.imag != 0).any(axis=0))
+        column = int(columns[0]) if columns.size else table.shape[1] - 1
+        raise ValueError(f"{('tails', 'heads', 'weights')[column]} must be real, not complex")
     weights = table[:, 2] if table.shape[1] == 3 else None
     return EdgeList(table[:, 0], table[:, 1], weights, n_nodes)
 
