@@ -9,7 +9,9 @@ arcs (scipy.sparse.csgraph, and networkx), solve at n = 100, 500 and 1000
 Each job is timed as the median of --repeats repetitions, the package and its
 peers taking turns within each repetition so that both see the same machine;
 a repetition of a fast job runs it as many times as fill about 20 ms. The ratio
-is the package's time over the peer's (below 1: the package is faster).
+is the package's time over the peer's (below 1: the package is faster), by the
+wall clock and by the processor time of this process (which a loaded machine
+disturbs less: time spent waiting for a core is not counted).
 
 Thread counts are equal on both sides: ORVANE_NUM_THREADS for the library and
 threadpoolctl's limit for numpy's and scipy's BLAS (--threads, default 1).
@@ -77,16 +79,18 @@ def per_call(function, target=0.02):
 
 
 def race(functions, repeats):
-    """Median seconds per call of each function, timed in turns."""
+    """Median wall-clock and processor seconds per call of each function, timed in turns."""
     counts = [per_call(f) for f in functions]
-    times = [[] for _ in functions]
+    wall = [[] for _ in functions]
+    cpu = [[] for _ in functions]
     for _ in range(repeats):
-        for f, k, record in zip(functions, counts, times):
-            start = time.perf_counter()
+        for f, k, w, c in zip(functions, counts, wall, cpu):
+            start, start_cpu = time.perf_counter(), time.process_time()
             for _ in range(k):
                 f()
-            record.append((time.perf_counter() - start) / k)
-    return [statistics.median(t) for t in times]
+            w.append((time.perf_counter() - start) / k)
+            c.append((time.process_time() - start_cpu) / k)
+    return [statistics.median(t) for t in wall], [statistics.median(t) for t in cpu]
 
 
 def random_graph(density, n=300, seed=1):
@@ -153,18 +157,21 @@ def linprog_job(repeats):
     if not problems:
         return None
     totals = [[], []]
+    cpu = [[], []]
     statuses = set()
     for _ in range(repeats):
         for side, solver in enumerate((
                 lambda a: orvane.linprog(**a),
                 lambda a: scipy.optimize.linprog(**a, method="highs"))):
-            start = time.perf_counter()
+            start, start_cpu = time.perf_counter(), time.process_time()
             for _, arguments in problems:
                 statuses.add((side, solver(arguments).status))
             totals[side].append(time.perf_counter() - start)
+            cpu[side].append(time.process_time() - start_cpu)
     name = f"linprog, {len(problems)} Netlib problems in all"
-    return name, "scipy linprog (HiGHS)", statistics.median(totals[0]), \
-        statistics.median(totals[1]), sorted(statuses)
+    return (name, "scipy linprog (HiGHS)", statistics.median(totals[0]),
+            statistics.median(totals[1]), statistics.median(cpu[0]),
+            statistics.median(cpu[1])), sorted(statuses)
 
 
 def seconds(t):
@@ -177,9 +184,10 @@ def seconds(t):
 
 def main():
     load = os.getloadavg()
-    blas = [f"{i.get('internal_api')} {i.get('version')} kernel {i.get('architecture')}, "
-            f"{i.get('num_threads')} threads" for i in threadpool_info()
-            if i.get("user_api") == "blas"]
+    with threadpool_limits(limits=ARGS.threads):
+        blas = [f"{i.get('internal_api')} {i.get('version')} kernel {i.get('architecture')}, "
+                f"{i.get('num_threads')} thread(s)" for i in threadpool_info()
+                if i.get("user_api") == "blas"]
     print(f"# {os.cpu_count()} cores, load average {load[0]:.1f} / {load[1]:.1f} / {load[2]:.1f}; "
           f"{ARGS.threads} thread(s) a side; medians of {ARGS.repeats} repetitions "
           f"({ARGS.lp_repeats} for the LP set)")
@@ -193,29 +201,30 @@ def main():
         for job in jobs():
             name, peer, mine, theirs = job[:4]
             extra = job[4:]
-            timed = race([mine, theirs] + list(extra[1:2]), ARGS.repeats)
-            rows.append((name, peer, timed[0], timed[1]))
+            wall, cpu = race([mine, theirs] + list(extra[1:2]), ARGS.repeats)
+            rows.append((name, peer, wall[0], wall[1], cpu[0], cpu[1]))
             if extra:
-                rows.append((name, extra[0], timed[0], timed[2]))
-            print(f"  {name} vs {peer}: {seconds(timed[0])} / {seconds(timed[1])}",
+                rows.append((name, extra[0], wall[0], wall[2], cpu[0], cpu[2]))
+            print(f"  {name} vs {peer}: {seconds(wall[0])} / {seconds(wall[1])}",
                   file=sys.stderr)
         if not ARGS.skip_lp:
             lp = linprog_job(ARGS.lp_repeats)
             if lp is None:
                 print(f"# no Netlib problems under {SHARED}: the LP set is left out")
             else:
-                rows.append(lp[:4])
-                print(f"# linprog statuses (0 = package, 1 = HiGHS): {lp[4]}")
+                rows.append(lp[0])
+                print(f"# linprog statuses (0 = package, 1 = HiGHS): {lp[1]}")
     width = max(len(r[0]) for r in rows)
     if ARGS.markdown:
-        print("\n| job | Orvane | peer | peer's time | ratio |\n|---|---|---|---|---|")
-        for name, peer, mine, theirs in rows:
+        print("\n| job | Orvane | peer | peer's time | ratio | ratio, processor time |")
+        print("|---|---|---|---|---|---|")
+        for name, peer, mine, theirs, mine_cpu, theirs_cpu in rows:
             print(f"| {name} | {seconds(mine)} | {peer} | {seconds(theirs)} | "
-                  f"{mine / theirs:.2f} |")
+                  f"{mine / theirs:.2f} | {mine_cpu / theirs_cpu:.2f} |")
     else:
-        for name, peer, mine, theirs in rows:
+        for name, peer, mine, theirs, mine_cpu, theirs_cpu in rows:
             print(f"{name:<{width}}  {seconds(mine):>10}  {peer:<28} {seconds(theirs):>10}  "
-                  f"ratio {mine / theirs:6.2f}")
+                  f"ratio {mine / theirs:6.2f}  (processor time {mine_cpu / theirs_cpu:6.2f})")
 
 
 if __name__ == "__main__":
