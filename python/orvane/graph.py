@@ -18,6 +18,8 @@ failing check raises ``ValueError`` naming it. Results follow scipy's
 conventions: unreached distances are ``inf`` and missing predecessors -9999.
 """
 
+import ctypes
+
 import numpy as np
 
 from . import raw
@@ -297,12 +299,12 @@ def _flag(name, value):
 
 def _label_setting(export, star, source, permanent=None):
     n = star.n
-    count = np.zeros(1, dtype=np.int32)
+    count = ctypes.c_int32()
     flags = np.zeros(n, dtype=np.uint8) if permanent is None else permanent
-    label = np.empty(n, dtype=np.int32)
-    pred = np.empty(n, dtype=np.int32)
+    out = np.empty((2, n), dtype=np.int32)  # labels, then predecessors
+    label, pred = out
     ok = export(int_ref(n), int_ref(source), ptr(star.value), ptr(star.head), ptr(star.first),
-                ptr(count), ptr(flags), ptr(label), ptr(pred))
+                ctypes.byref(count), ptr(flags), ptr(label), ptr(pred))
     if not ok:  # the checks above make this unreachable; never report garbage
         raise RuntimeError("the export refused a graph that passed the package's checks")
     return label, pred
@@ -362,22 +364,27 @@ def shortest_paths(graph, source=0, directed=True, return_predecessors=False, *,
     if source is None or np.ndim(source) > 1:
         raise ValueError(f"source must be a node number or a 1-D sequence of them, not "
                          f"{source!r}")
-    sources = integer_input("source", np.atleast_1d(source), low=0, high=n - 1)
-    if np.ndim(source) == 1 and sources.size == 0:
-        raise ValueError("source must name at least one node")
+    single = np.ndim(source) == 0
+    if single:
+        sources = [integer_scalar("source", source, low=0, high=n - 1)]
+    else:
+        sources = integer_input("source", source, low=0, high=n - 1).tolist()
+        if not sources:
+            raise ValueError("source must name at least one node")
     _check_path_lengths(star.value, n)
     if not directed:
         star = star.undirected()
-    dist = np.empty((sources.size, n))
-    preds = np.empty((sources.size, n), dtype=np.int32)
-    for row, s in enumerate(sources.tolist()):
+    dist = np.empty((len(sources), n))
+    preds = np.empty((len(sources), n), dtype=np.int32)
+    for row, s in enumerate(sources):
         label, pred = _label_setting(raw.Dijkstra, star, s)
         reached = label >= 0
         np.copyto(dist[row], label)
         dist[row][~reached] = np.inf
-        preds[row] = np.where(reached, pred, NO_PREDECESSOR)
+        np.copyto(preds[row], pred)
+        preds[row][~reached] = NO_PREDECESSOR
         preds[row, s] = NO_PREDECESSOR
-    if np.ndim(source) == 0:
+    if single:
         dist, preds = dist[0], preds[0]
     return (dist, preds) if return_predecessors else dist
 

@@ -56,8 +56,8 @@ MISTAKES = [
     (lambda: shortest_paths(EDGES, 3), "source must lie in 0..2"),
     (lambda: shortest_paths(EDGES, -1), "source must lie in 0..2"),
     (lambda: shortest_paths(EDGES, 0.5), "source must hold integers"),
-    (lambda: shortest_paths(EDGES, True), "source must hold integers, not booleans"),
-    (lambda: shortest_paths(EDGES, "0"), "source must hold real numbers"),
+    (lambda: shortest_paths(EDGES, True), "source must be an integer, not True"),
+    (lambda: shortest_paths(EDGES, "0"), "source must be an integer, not '0'"),
     (lambda: shortest_paths(EDGES, []), "source must name at least one node"),
     (lambda: shortest_paths(EDGES, [0, 7]), "source must lie in 0..2"),
     # EdgeList
