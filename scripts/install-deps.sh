@@ -18,7 +18,11 @@ case "${1:-}" in
                python3-setuptools python3-matplotlib python3-tqdm
                python3-threadpoolctl                       # bench/python_peers.py
                liblemon-dev libboost-graph-dev             # the benchmarks' peers
-               libopenblas-dev liblapacke-dev) ;;
+               libopenblas-dev liblapacke-dev
+               emscripten chromium)                        # the WebAssembly build, its page
+    # node and npm: any that is there (nodesource's, say); else Debian's.
+    command -v node >/dev/null || packages+=(nodejs)
+    command -v npm >/dev/null || packages+=(npm) ;;
   --dll)  # Orvane.dll alone
     packages+=(g++-mingw-w64-x86-64-posix) ;;
   "") ;;
