@@ -5,7 +5,9 @@
 
 namespace orvane {
 
-SimdWidth widestSimdWidth() {
+namespace {
+
+SimdWidth detectWidestSimdWidth() {
 #if ORVANE_X86_WIDTHS
   // GCC's checks read CPUID and, for the AVX families, XCR0: a processor
   // whose OS does not save the wide registers reports no AVX.
@@ -16,8 +18,16 @@ SimdWidth widestSimdWidth() {
   return SimdWidth::portable;
 }
 
+}  // namespace
+
+SimdWidth widestSimdWidth() {
+  // Found once: every kernel lookup narrows its width by it.
+  static const SimdWidth widest = detectWidestSimdWidth();
+  return widest;
+}
+
 SimdWidth simdWidth() {
-  static const SimdWidth widest = widestSimdWidth();
+  const SimdWidth widest = widestSimdWidth();
   SimdWidth chosen = widest;
   if (const char* text = std::getenv("ORVANE_SIMD")) {
     if (std::strcmp(text, "sse2") == 0) return SimdWidth::portable;
