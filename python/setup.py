@@ -108,6 +108,11 @@ class BuildWithLibrary(build_py):
     def run(self):
         super().run()
         package = os.path.join(self.build_lib, "orvane")
+        # build_lib outlives a build: a library of an earlier one (the other
+        # platform's) must not end up in this wheel.
+        for name in os.listdir(package):
+            if re.search(r"\.(so(\.\d+)*|dll|dylib)$", name):
+                os.remove(os.path.join(package, name))
         for source, name in shared_libraries(build_library()):
             print(f"copying {source} -> {os.path.join(package, name)}", flush=True)
             shutil.copyfile(source, os.path.join(package, name))
