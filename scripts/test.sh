@@ -335,7 +335,7 @@ step_package_deb() {
 assert orvane.__file__.startswith(\"/usr/lib/python3/dist-packages/orvane/\"), orvane.__file__
 assert orvane.library_path() == \"/usr/lib/x86_64-linux-gnu/libOrvane.so.1\", orvane.library_path()
 assert orvane.solve([[2.0]], [4.0])[0][0] == 2.0'"
-  apt-get -o DPkg::Lock::Timeout=600 remove -y orvane >/dev/null
+  apt-get -o DPkg::Lock::Timeout=600 purge -y orvane >/dev/null
   run_check "removing the .deb leaves none of its files" bash -c \
     "! dpkg-query -W -f='\${Status}' orvane 2>/dev/null | grep -q 'ok installed' &&
      [[ ! -e /usr/include/orvane.h && ! -e /usr/lib/python3/dist-packages/orvane ]]"
