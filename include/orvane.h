@@ -55,11 +55,21 @@ extern "C" {
 /* One-byte truth value returned by Dijkstra, Prim, EstSec, atrad, IniciaMT. */
 typedef uint8_t orv_bool;
 
-/* The result codes are macros, so that C hosts can use them as case labels. */
+/* The result codes and size limits are macros, so that C hosts can use them
+ * as case labels and array bounds. */
+
+/* ---- Size limits: a count outside its range is refused ----------------- */
+/* Each export reads its count first and refuses one outside its range with
+ * its failure result, writing nothing. */
+#define ORV_GRAPH_MAX_NODES 300        /* Dijkstra, Prim, FordFulkerson: n from 1 */
+#define ORV_ESTSEC_MAX_JOBS 300        /* EstSec: jobs from 1 */
+#define ORV_ATRAD_MAX_JOBS 50          /* atrad: jobs from 0 */
+#define ORV_SIMPLEX_MAX_COLUMNS 10000  /* Simplex: structural variables from 0 */
 
 /* ---- Results of FordFulkerson ------------------------------------------ */
-/* Refused call: n outside 1..300, source or sink outside 0..n-1, source
- * equal to sink, offsets negative or decreasing, a head outside 0..n-1. */
+/* Refused call: n outside 1..ORV_GRAPH_MAX_NODES, source or sink outside
+ * 0..n-1, source equal to sink, offsets negative or decreasing, a head
+ * outside 0..n-1. */
 #define ORV_FLOW_REFUSED (-1)
 /* Working storage (the n x n residual matrix) could not be obtained. */
 #define ORV_FLOW_NO_STORAGE (-2)
@@ -71,7 +81,8 @@ typedef uint8_t orv_bool;
 #define ORV_SIMPLEX_ARTIFICIAL_BASIC 3  /* artificial basic after stage one */
 #define ORV_SIMPLEX_SINGULAR_STAGE2 4
 #define ORV_SIMPLEX_ITERATION_LIMIT 5   /* stage two is cycling */
-#define ORV_SIMPLEX_REFUSED 6           /* n outside 0..10000 or m < 0 */
+#define ORV_SIMPLEX_REFUSED 6           /* n outside 0..ORV_SIMPLEX_MAX_COLUMNS
+                                           or m < 0 */
 #define ORV_SIMPLEX_NO_STORAGE 7
 
 /* ---- Codes of IterSimplex2 ---------------------------------------------- */
@@ -114,7 +125,7 @@ ORV_API double TriaMT(const double* a, const double* b, const double* c);
 
 /* Ordinal 3. Shortest paths from *Source (nearest node first, ties to the
  * lowest node number, equal lengths keep the first predecessor).
- *   NodeCount      in   n, 1..300
+ *   NodeCount      in   n, 1..ORV_GRAPH_MAX_NODES
  *   Source         in   start node, 0..n-1
  *   ArcWeight      in   one weight (>= 0) per arc: FirstArc[n] entries
  *   ArcHead        in   one head (0..n-1) per arc: FirstArc[n] entries
@@ -144,7 +155,7 @@ ORV_API orv_bool Prim(const int32_t* NodeCount, const int32_t* Source,
 
 /* Ordinal 5. Maximum flow from *Source to *Sink by breadth-first augmenting
  * paths. Note the argument order differs from Dijkstra's.
- *   NodeCount    in   n, 1..300
+ *   NodeCount    in   n, 1..ORV_GRAPH_MAX_NODES
  *   ArcCapacity  in   one capacity (>= 0) per arc: FirstArc[n] entries
  *   ArcFlow      out  FirstArc[n] flows, 0 <= flow <= capacity; parallel arcs
  *                     share their flow in arc order, each up to its capacity;
@@ -191,7 +202,8 @@ ORV_API double LESolve(const int32_t* n, const double* A, const double* b, doubl
  * time (the method is cycling), at the latest after C(n, m) iterations;
  * Base is then a basis of the cycle, SolB[0..m-1], ReducedCost and Tableau
  * its values, and Iter the changes of basis that led to it.
- *   n           in      structural variables, 0..10000 (else 6)
+ *   n           in      structural variables, 0..ORV_SIMPLEX_MAX_COLUMNS
+ *                       (else 6)
  *   m           in      constraints, >= 0 (else 6)
  *   c           in/out  n + m costs; entries n..n+m-1 are set to -M
  *   Base        out     n + m + 1 bytes: n + m basis flags (1 basic), then
@@ -279,28 +291,30 @@ ORV_API void CoSoHo(const int32_t* n, const double* ProcTime, const double* DueD
                     const double* Weight, int32_t* Sequence);
 
 /* Ordinal 4. Statistics of a sequence, jobs numbered from 0.
- *   JobData  in   n + 1 integers: n (1..300), then the job numbers (0..n-1)
- *                 in processing order
+ *   JobData  in   n + 1 integers: n (1..ORV_ESTSEC_MAX_JOBS), then the job
+ *                 numbers (0..n-1) in processing order
  *   Times    in   3n reals: due dates by job, a block of n that is not read,
  *                 processing times by job
  *   Out      out  3n + 7 reals: lateness, tardiness and completion time by
  *                 position, then mean lateness, mean tardiness, largest
  *                 tardiness, mean completion time, total tardiness, total
  *                 lateness, largest lateness
- * Returns 1, or 0 with nothing written (n outside 1..300, or a job number
- * outside 0..n-1; repeated job numbers are allowed and counted twice). */
+ * Returns 1, or 0 with nothing written (n outside 1..ORV_ESTSEC_MAX_JOBS, or a
+ * job number outside 0..n-1; repeated job numbers are allowed and counted
+ * twice). */
 ORV_API orv_bool EstSec(const int32_t* JobData, const double* Times, double* Out);
 
 /* Ordinal 14. Weighted-tardiness sequence by a backward rule and pairwise
  * interchange, jobs and positions numbered from 1: element 0 of every array
  * is neither read nor written.
- *   n         in   job count, 0..50
+ *   n         in   job count, 0..ORV_ATRAD_MAX_JOBS
  *   DueDate   in   n + 1 reals, due dates of jobs 1..n
  *   ProcTime  in   n + 1 reals, processing times of jobs 1..n
  *   Weight    in   n + 1 reals, weights of jobs 1..n
  *   Sequence  out  n + 1 integers: jobs 1..n at positions 1..n (n = 0
  *                  writes nothing)
- * Returns 1, or 0 with nothing written (n outside 0..50 or no storage). */
+ * Returns 1, or 0 with nothing written (n outside 0..ORV_ATRAD_MAX_JOBS or no
+ * storage). */
 ORV_API orv_bool atrad(const int32_t* n, const double* DueDate, const double* ProcTime,
                        const double* Weight, int32_t* Sequence);
 

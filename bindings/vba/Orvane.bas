@@ -21,7 +21,7 @@ Public Declare PtrSafe Function UnifMT Lib "Orvane.dll" (ByRef a As Double, ByRe
 Public Declare PtrSafe Function TriaMT Lib "Orvane.dll" (ByRef a As Double, ByRef b As Double, _
     ByRef c As Double) As Double
 
-' ---- Graphs in forward-star arrays, nodes 0..n-1, n <= 300 --------------------
+' ---- Graphs in forward-star arrays, nodes 0..n-1, n <= ORV_GRAPH_MAX_NODES -----
 Public Declare PtrSafe Function Dijkstra Lib "Orvane.dll" (ByRef NodeCount As Long, _
     ByRef Source As Long, ByRef ArcWeight As Long, ByRef ArcHead As Long, _
     ByRef FirstArc As Long, ByRef PermanentCount As Long, ByRef Permanent As Byte, _
@@ -60,6 +60,30 @@ Public Declare PtrSafe Function EstSec Lib "Orvane.dll" (ByRef JobData As Long, 
     ByRef Times As Double, ByRef Out As Double) As Byte
 Public Declare PtrSafe Function atrad Lib "Orvane.dll" (ByRef n As Long, ByRef DueDate As Double, _
     ByRef ProcTime As Double, ByRef Weight As Double, ByRef Sequence As Long) As Byte
+
+' ---- Size limits and result codes, as orvane.h names them ------------------
+Public Const ORV_GRAPH_MAX_NODES As Long = 300
+Public Const ORV_ESTSEC_MAX_JOBS As Long = 300
+Public Const ORV_ATRAD_MAX_JOBS As Long = 50
+Public Const ORV_SIMPLEX_MAX_COLUMNS As Long = 10000
+Public Const ORV_FLOW_REFUSED As Long = -1
+Public Const ORV_FLOW_NO_STORAGE As Long = -2
+Public Const ORV_SIMPLEX_OPTIMAL As Long = 0
+Public Const ORV_SIMPLEX_SINGULAR_STAGE1 As Long = 1
+Public Const ORV_SIMPLEX_UNBOUNDED As Long = 2
+Public Const ORV_SIMPLEX_ARTIFICIAL_BASIC As Long = 3
+Public Const ORV_SIMPLEX_SINGULAR_STAGE2 As Long = 4
+Public Const ORV_SIMPLEX_ITERATION_LIMIT As Long = 5
+Public Const ORV_SIMPLEX_REFUSED As Long = 6
+Public Const ORV_SIMPLEX_NO_STORAGE As Long = 7
+Public Const ORV_ITER_OPTIMAL As Long = 0
+Public Const ORV_ITER_SINGULAR As Long = 1
+Public Const ORV_ITER_INFEASIBLE As Long = 2
+Public Const ORV_ITER_PHASE_ONE_DONE As Long = 3
+Public Const ORV_ITER_UNBOUNDED As Long = 4
+Public Const ORV_ITER_PIVOTED As Long = 5
+Public Const ORV_ITER_REFUSED As Long = 6
+Public Const ORV_ITER_NO_STORAGE As Long = 7
 
 ' =============================================================================
 ' Wrappers. They take 0-based arrays (Dim x(0 To n - 1)), raise an error that
@@ -112,8 +136,9 @@ Private Function GraphNodes(ByRef FirstArc() As Long, ByRef ArcHead() As Long, _
                             ByRef ArcValue() As Long, ByVal caller As String) As Long
     Dim n As Long, arcs As Long
     n = ElementCount(FirstArc, "FirstArc", caller) - 1
-    If n < 1 Or n > 300 Then
-        Err.Raise ERR_ARGUMENT, caller, "FirstArc must hold n + 1 offsets for 1 to 300 nodes"
+    If n < 1 Or n > ORV_GRAPH_MAX_NODES Then
+        Err.Raise ERR_ARGUMENT, caller, "FirstArc must hold n + 1 offsets for 1 to " & _
+                  ORV_GRAPH_MAX_NODES & " nodes"
     End If
     arcs = FirstArc(n)
     If arcs > 0 Then
@@ -168,7 +193,7 @@ Public Function OrvSpanningTree(ByRef FirstArc() As Long, ByRef ArcHead() As Lon
 End Function
 
 ' Maximum flow from Source to Sink; ArcFlow receives one flow per arc. Returns
-' the flow value, or -1 (refused) or -2 (no storage) as the DLL does.
+' the flow value, or ORV_FLOW_REFUSED (-1) or ORV_FLOW_NO_STORAGE (-2) as the DLL does.
 Public Function OrvMaxFlow(ByRef FirstArc() As Long, ByRef ArcHead() As Long, _
                            ByRef ArcCapacity() As Long, ByVal Source As Long, ByVal Sink As Long, _
                            ByRef ArcFlow() As Long) As Long
@@ -194,7 +219,7 @@ Public Sub OrvCriticalRatio(ByRef ProcTime() As Double, ByRef DueDate() As Doubl
     CoCr n, DueDate(0), ProcTime(0), Sequence(0)
 End Sub
 
-' Weighted-tardiness sequence (up to 50 jobs) with 0-based jobs in and out:
+' Weighted-tardiness sequence (up to ORV_ATRAD_MAX_JOBS jobs), 0-based jobs in and out:
 ' the DLL counts from 1, so the data move up one place and the jobs back down.
 Public Function OrvWeightedTardiness(ByRef ProcTime() As Double, ByRef DueDate() As Double, _
                                      ByRef Weight() As Double, ByRef Sequence() As Long) As Boolean

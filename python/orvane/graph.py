@@ -28,7 +28,7 @@ __all__ = ["EdgeList", "shortest_paths", "minimum_spanning_tree", "maximum_flow"
            "NO_PREDECESSOR", "MAX_NODES"]
 
 NO_PREDECESSOR = -9999
-MAX_NODES = 300
+MAX_NODES = raw.GRAPH_MAX_NODES
 INT32_MAX = 2**31 - 1
 
 

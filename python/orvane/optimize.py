@@ -14,7 +14,7 @@ from .teaching import SimplexStep, simplex_steps  # where they were first export
 __all__ = ["linprog", "simplex_steps", "OptimizeResult", "SimplexStep"]
 
 # Largest problem Simplex accepts (its structural variables).
-SIMPLEX_MAX_COLUMNS = 10000
+SIMPLEX_MAX_COLUMNS = raw.SIMPLEX_MAX_COLUMNS
 
 
 class OptimizeResult(Result):

@@ -54,7 +54,13 @@ SIGNATURES = {
 
 __all__ = sorted(SIGNATURES)
 
-# Status codes, as named in orvane.h.
+# The macros of orvane.h without their ORV_ prefix: the size limits, then the
+# status codes. The rest of the package takes them from here, and a test reads
+# the header to check every one.
+GRAPH_MAX_NODES = 300
+ESTSEC_MAX_JOBS = 300
+ATRAD_MAX_JOBS = 50
+SIMPLEX_MAX_COLUMNS = 10000
 FLOW_REFUSED = -1
 FLOW_NO_STORAGE = -2
 SIMPLEX_OPTIMAL = 0

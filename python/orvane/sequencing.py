@@ -15,8 +15,8 @@ from ._result import Result
 __all__ = ["sequence", "evaluate", "RULES"]
 
 RULES = ("atrad", "weighted_dispatch", "critical_ratio")
-ATRAD_MAX_JOBS = 50
-EVALUATE_MAX_JOBS = 300
+ATRAD_MAX_JOBS = raw.ATRAD_MAX_JOBS
+EVALUATE_MAX_JOBS = raw.ESTSEC_MAX_JOBS
 
 
 def _jobs(p, d, w):

@@ -9,7 +9,7 @@
 
 namespace orvane {
 
-// True when n lies in 1..300, source in 0..n-1 and the arrays are sound
+// True when n lies in 1..kMaxGraphNodes, source in 0..n-1 and the arrays are sound
 // (ForwardStarIsSound). n is read first, and nothing else when it fails, so
 // that a count out of range never sizes a read of the host's arrays.
 inline bool GraphCallAccepted(const int32_t* NodeCount, const int32_t* Source,

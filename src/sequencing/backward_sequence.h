@@ -1,5 +1,7 @@
-// SecRegresiva: a starting sequence for weighted tardiness, built from the
-// last position backward. Numbered from 1.
+// SecRegresiva ("backward sequence"): a starting sequence for weighted
+// tardiness, built from the last position backward. Numbered from 1. The
+// sequencing routines keep their design names, glossed in the sequencing
+// documentation's Internals table.
 #ifndef ORVANE_SEQUENCING_BACKWARD_SEQUENCE_H
 #define ORVANE_SEQUENCING_BACKWARD_SEQUENCE_H
 

@@ -1,5 +1,6 @@
-// CalculaEstSec: completion time, lateness and tardiness of every position of
-// a job sequence on one machine, and seven aggregate measures.
+// CalculaEstSec ("compute sequence statistics"): completion time, lateness and
+// tardiness of every position of a job sequence on one machine, and seven
+// aggregate measures.
 #ifndef ORVANE_SEQUENCING_SEQUENCE_STATISTICS_H
 #define ORVANE_SEQUENCING_SEQUENCE_STATISTICS_H
 

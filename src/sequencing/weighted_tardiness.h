@@ -1,4 +1,4 @@
-// TarPond: total weighted tardiness of a job sequence, numbered from 1.
+// TarPond ("weighted tardiness"): total weighted tardiness of a job sequence, numbered from 1.
 #ifndef ORVANE_SEQUENCING_WEIGHTED_TARDINESS_H
 #define ORVANE_SEQUENCING_WEIGHTED_TARDINESS_H
 

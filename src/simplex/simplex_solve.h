@@ -2,7 +2,7 @@
 // method, as the export Simplex runs it (the export maps the outcomes to its
 // statuses).
 //
-// Preconditions: 0 <= n <= 10000 and m >= 0, work sized for n + m variables
+// Preconditions: 0 <= n <= kMaxSimplexColumns and m >= 0, work sized for n + m variables
 // and m rows, cycle for n + m variables, and the arrays of revised_simplex.h
 // with the artificial columns of A holding 0. On entry the
 // content of Base, Tableau, ReducedCost, SolB and Iter is ignored.
