@@ -18,7 +18,8 @@
 #             and its C example linked with each import library and run, the
 #             .deb installed, used from C and from Debian's python3, removed
 #             (needs root: CI's throwaway machine); a /usr/local install's
-#             Python package where Debian's python3 looks.
+#             Python package where Debian's python3 looks;
+#   docs      the documentation pages (scripts/docs.sh), warnings as errors.
 #
 # Usage: scripts/test.sh [step...]    (no step: all of them, in this order)
 # ORVANE_JOBS sets the parallel jobs of builds and tests (default: all cores).
@@ -34,7 +35,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 jobs=${ORVANE_JOBS:-$(nproc)}
 
-STEPS=(native sanitize tsan fuzz mingw consumer python package)
+STEPS=(native sanitize tsan fuzz mingw consumer python package docs)
 
 scripts/install-deps.sh --all || { echo "installing the dependencies failed" >&2; exit 1; }
 mkdir -p build/logs
@@ -339,6 +340,10 @@ assert orvane.solve([[2.0]], [4.0])[0][0] == 2.0'"
   run_check "removing the .deb leaves none of its files" bash -c \
     "! dpkg-query -W -f='\${Status}' orvane 2>/dev/null | grep -q 'ok installed' &&
      [[ ! -e /usr/include/orvane.h && ! -e /usr/lib/python3/dist-packages/orvane ]]"
+}
+
+step_docs() {
+  run_check "the documentation pages build without a warning" scripts/docs.sh -q
 }
 
 # ---- run ----------------------------------------------------------------------

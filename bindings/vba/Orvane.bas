@@ -262,7 +262,7 @@ Public Sub OrvWeightedDispatch(ByRef ProcTime() As Double, ByRef DueDate() As Do
 End Sub
 
 ' Measures of processing the jobs in the order Sequence (0-based job numbers,
-' 1 to 300 jobs). Lateness, Tardiness and Completion receive one value per
+' 1 to ORV_ESTSEC_MAX_JOBS jobs). Lateness, Tardiness and Completion receive one value per
 ' position; Summary the seven figures in this order: mean lateness, mean
 ' tardiness, largest tardiness, mean completion time, total tardiness, total
 ' lateness, largest lateness. False when the DLL refuses the sequence (a job
@@ -274,7 +274,9 @@ Public Function OrvSequenceMeasures(ByRef Sequence() As Long, ByRef ProcTime() A
     Const caller As String = "OrvSequenceMeasures"
     Dim n As Long, j As Long
     n = ElementCount(ProcTime, "ProcTime", caller)
-    If n < 1 Or n > 300 Then Err.Raise ERR_ARGUMENT, caller, "ProcTime must hold 1 to 300 jobs"
+    If n < 1 Or n > ORV_ESTSEC_MAX_JOBS Then
+        Err.Raise ERR_ARGUMENT, caller, "ProcTime must hold 1 to " & ORV_ESTSEC_MAX_JOBS & " jobs"
+    End If
     RequireCount DueDate, n, "DueDate", caller
     RequireCount Sequence, n, "Sequence", caller
     ' JobData: n, then the jobs in order. Times: due dates, a block the DLL
@@ -363,7 +365,7 @@ Public Function OrvLinearProgram(ByRef c() As Double, ByRef A() As Double, ByRef
     ReDim ReducedCost(0 To n + m - 1): ReDim SolB(0 To m)
     OrvLinearProgram = Simplex(n, m, cost(0), Basis(0), columns(0), b(0), Tableau(0), _
                                ReducedCost(0), SolB(0), Iterations)
-    If OrvLinearProgram <> 0 Then Exit Function
+    If OrvLinearProgram <> ORV_SIMPLEX_OPTIMAL Then Exit Function
     ' SolB holds the basic values in the order of the variables' numbers.
     ReDim x(0 To n - 1)
     Feasible = True

@@ -64,7 +64,7 @@ Public Sub SolveLinearProgram()
     Next i
     Dim status As Long, objective As Double, feasible As Boolean, iterations As Long
     status = OrvLinearProgram(c, A, b, x, objective, feasible, iterations)
-    If status <> 0 Then
+    If status <> ORV_SIMPLEX_OPTIMAL Then
         MsgBox "The simplex method stopped with status " & status & " (see orvane.h)"
         Exit Sub
     End If
@@ -113,7 +113,8 @@ Public Sub SolveShortestPaths()
     Dim Label() As Long, Pred() As Long
     If Not OrvShortestPaths(FirstArc, ArcHead, ArcWeight, ActiveSheet.Range("F10").Value, _
                             Label, Pred) Then
-        MsgBox "Orvane.dll refused the network (1 to 300 nodes, lengths >= 0)."
+        MsgBox "Orvane.dll refused the network (1 to " & ORV_GRAPH_MAX_NODES & _
+               " nodes, lengths >= 0)."
         Exit Sub
     End If
     For v = 0 To n - 1
