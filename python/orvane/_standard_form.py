@@ -15,7 +15,7 @@ import numpy as np
 
 from ._result import Result
 
-__all__ = ["StandardForm", "check_problem"]
+__all__ = ["StandardForm", "Equilibrated", "check_problem"]
 
 
 def _dense(name, matrix, columns):
@@ -145,9 +145,13 @@ class StandardForm:
                             np.array([r for _, r in bound_rows], dtype=np.float64)])
         for t, (k, _) in enumerate(bound_rows):
             A[rows_ub + rows_eq + t, k] = 1.0
+        slack_of_row = np.full(m, -1, dtype=np.intp)  # -1: an equality has none
         for t in range(slacks):
             row = t if t < rows_ub else rows_eq + t
             A[row, structural + t] = 1.0
+            slack_of_row[row] = structural + t
+        self.slack_of_row = slack_of_row
+        self.rows_ub, self.rows_eq = rows_ub, rows_eq
         self.A, self.b, self.m, self.n = A, b, m, n
         self.recover = recover
         self.cost = np.concatenate([-(p.c @ recover), np.zeros(slacks)])
@@ -177,3 +181,72 @@ class StandardForm:
         if x.size:
             worst = max(worst, float(np.max(below)), float(np.max(above)))
         return worst
+
+
+def _power_of_two(values):
+    """The powers of two nearest to ``values`` (> 0): multiplying by them rounds nothing."""
+    return np.ldexp(1.0, np.round(np.log2(values)).astype(np.int64))
+
+
+class Equilibrated:
+    """A standard form with rows and columns scaled by powers of two.
+
+    ``A' = R A S``, ``b' = R b / beta`` and ``cost' = S cost / gamma``, with
+    ``R``, ``S`` diagonal: a few passes of geometric scaling (each row, then each
+    column, divided by the square root of its largest times its smallest
+    non-zero magnitude), then ``beta`` and ``gamma`` bring the largest
+    right-hand side and cost near 1. Every factor is a power of two, so the
+    scaled data are the given ones to the bit, only with other exponents, and
+    the answer maps back exactly: ``z = beta * S z'``, row duals ``w = gamma * R w'``.
+    """
+
+    PASSES = 4
+
+    def __init__(self, form):
+        A = form.A
+        m, n = A.shape
+        magnitude = np.abs(A)
+        nonzero = magnitude > 0
+        row = np.ones(m)
+        col = np.ones(n)
+        with np.errstate(divide="ignore", invalid="ignore"):
+            for _ in range(self.PASSES):
+                scaled = magnitude * row[:, None] * col[None, :]
+                high = np.max(scaled, axis=1, initial=0.0)
+                low = np.min(np.where(nonzero, scaled, np.inf), axis=1, initial=np.inf)
+                factor = np.where(high > 0, 1.0 / np.sqrt(high * low), 1.0)
+                row *= _power_of_two(factor)
+                scaled = magnitude * row[:, None] * col[None, :]
+                high = np.max(scaled, axis=0, initial=0.0)
+                low = np.min(np.where(nonzero, scaled, np.inf), axis=0, initial=np.inf)
+                factor = np.where(high > 0, 1.0 / np.sqrt(high * low), 1.0)
+                col *= _power_of_two(factor)
+        b = form.b * row
+        cost = form.cost * col
+        largest_b = float(np.max(np.abs(b), initial=0.0))
+        largest_cost = float(np.max(np.abs(cost), initial=0.0))
+        self.beta = float(_power_of_two(largest_b)) if largest_b > 0 else 1.0
+        self.gamma = float(_power_of_two(largest_cost)) if largest_cost > 0 else 1.0
+        self.row, self.col = row, col
+        self.A = A * row[:, None] * col[None, :]
+        self.b = b / self.beta
+        self.cost = cost / self.gamma
+        self.m, self.n = m, n
+        self.slack_of_row = form.slack_of_row
+
+    def sizes(self, form):
+        """The size each of the user's variables and rows has in the problem: ``xi`` (per
+        variable) and ``eta_ub``, ``eta_eq`` (per row of ``A_ub``, ``A_eq``), in user units."""
+        z_size = self.beta * self.col[:form.structural]
+        xi = np.max(np.abs(form.recover) * z_size[None, :], axis=1, initial=0.0)
+        eta = self.gamma * self.row
+        return Result(xi=xi, eta_ub=eta[:form.rows_ub],
+                      eta_eq=eta[form.rows_ub:form.rows_ub + form.rows_eq])
+
+    def values(self, z_scaled):
+        """``z`` of the standard form from the scaled problem's values."""
+        return z_scaled * self.col * self.beta
+
+    def row_duals(self, w_scaled, rows):
+        """Duals of the standard form's rows ``rows`` from the scaled problem's."""
+        return w_scaled * self.row[rows] * self.gamma

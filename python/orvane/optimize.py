@@ -8,7 +8,8 @@ import numpy as np
 from . import raw
 from ._arrays import int_ref, ptr
 from ._result import Result
-from ._standard_form import StandardForm, check_problem
+from ._lp_certificate import certify, marginals
+from ._standard_form import Equilibrated, StandardForm, check_problem
 from .teaching import SimplexStep, simplex_steps  # where they were first exported
 
 __all__ = ["linprog", "simplex_steps", "OptimizeResult", "SimplexStep"]
@@ -54,7 +55,11 @@ _MESSAGES = {
 
 
 class _Exports:
-    """The arrays of one problem in the exports' layout, and one call of IterSimplex2."""
+    """The arrays of one problem in the exports' layout, and one call of IterSimplex2.
+
+    The ctypes arguments are made once: the driver writes into the same arrays
+    between calls, so a call costs the export's work and little else.
+    """
 
     def __init__(self, A, b, signs):
         m, n = A.shape
@@ -73,13 +78,15 @@ class _Exports:
         self.reduced = np.zeros(n + m)
         self.z = ctypes.c_double(0.0)
         self.iterations = ctypes.c_int32(0)
+        self._sizes = (ctypes.c_int32(n), ctypes.c_int32(m))
+        self._arguments = (ctypes.byref(self._sizes[0]), ctypes.byref(self._sizes[1]),
+                           ptr(self.cost), ptr(self.base), ptr(self.columns), ptr(self.b),
+                           ptr(self.phase), ptr(self.tableau_flat), ctypes.byref(self.z),
+                           ctypes.byref(self.iterations), ptr(self.reduced))
+        self._function = raw.IterSimplex2
 
     def call(self):
-        code = raw.IterSimplex2(int_ref(self.n), int_ref(self.m), ptr(self.cost), ptr(self.base),
-                                ptr(self.columns), ptr(self.b), ptr(self.phase),
-                                ptr(self.tableau_flat), ctypes.byref(self.z),
-                                ctypes.byref(self.iterations), ptr(self.reduced))
-        return int(code)
+        return self._function(*self._arguments)
 
     def tableau(self):
         return self.tableau_flat.reshape(self.n + self.m, self.m).T
@@ -92,19 +99,13 @@ class _Exports:
         return self.tableau()[:, self.n:] * self.signs
 
 
-def _changed(before, after):
-    entering = np.flatnonzero((after != 0) & (before == 0))
-    leaving = np.flatnonzero((after == 0) & (before != 0))
-    return (int(entering[0]) if entering.size else None,
-            int(leaving[0]) if leaving.size else None)
-
-
 # ---------------------------------------------------------------------------
 # big-M: one Simplex call
 # ---------------------------------------------------------------------------
 
 
 def _big_m(form, feas_tol):
+    """One Simplex call; (status, message, z, w, nit, basis) as the two-phase driver gives."""
     m, n = form.m, form.n
     if n > SIMPLEX_MAX_COLUMNS:
         raise ValueError(f"method='big-m' takes at most {SIMPLEX_MAX_COLUMNS} columns after "
@@ -128,19 +129,27 @@ def _big_m(form, feas_tol):
         artificial = values[n:]
         if np.any(artificial > feas_tol * (1.0 + np.abs(form.b))):
             return 2, "The problem is infeasible: an artificial variable is basic at a " \
-                      "positive value at the big-M optimum.", None, nit, basic
-        return 0, _MESSAGES[0], values[:n], nit, basic
+                      "positive value at the big-M optimum.", None, None, nit, basic
+        # The row duals of the final basis, artificial columns (at zero) costing nothing.
+        signs = np.where(form.b < 0, -1.0, 1.0)
+        full = np.hstack([form.A, np.diag(signs)])
+        try:
+            w = np.linalg.solve(full[:, basic].T, np.concatenate([form.cost, np.zeros(m)])[basic])
+        except np.linalg.LinAlgError:
+            return 4, "Numerical difficulties: the final basis matrix is singular.", None, \
+                None, nit, basic
+        return 0, _MESSAGES[0], values[:n], w, nit, basic
     if status == raw.SIMPLEX_UNBOUNDED:
-        return 3, _MESSAGES[3], None, nit, basic
+        return 3, _MESSAGES[3], None, None, nit, basic
     if status == raw.SIMPLEX_ARTIFICIAL_BASIC:
         return 2, "The problem is taken as infeasible: an artificial variable is still basic " \
-                  "after the first stage of the big-M method.", None, nit, basic
+                  "after the first stage of the big-M method.", None, None, nit, basic
     if status in (raw.SIMPLEX_SINGULAR_STAGE1, raw.SIMPLEX_SINGULAR_STAGE2):
         return 4, "Numerical difficulties: the basis matrix became singular " \
-                  f"(Simplex status {status}); try method='two-phase'.", None, nit, basic
+                  f"(Simplex status {status}); try method='two-phase'.", None, None, nit, basic
     if status == raw.SIMPLEX_ITERATION_LIMIT:
         return 1, "The simplex method is cycling (Simplex status 5: a basis repeated or " \
-                  "the iteration bound was reached); try method='two-phase'.", None, nit, basic
+                  "the iteration bound was reached); try method='two-phase'.", None, None, nit, basic
     if status == raw.SIMPLEX_NO_STORAGE:
         raise MemoryError("Simplex could not obtain its working storage")
     raise RuntimeError(f"Simplex refused the problem (status {status})")
@@ -152,12 +161,17 @@ def _big_m(form, feas_tol):
 
 _DEFAULTS = {
     "maxiter": None,  # calls of IterSimplex2; None: 10 * (n + m) + 1000
-    "tol": 1e-9,  # reduced costs up to tol * max(1, |c|) count as zero
-    "pivot_tol": 1e-9,  # tableau entries up to this count as zero in a ratio test
-    "feas_tol": 1e-7,  # a value above -feas_tol * (1 + |b|) counts as feasible
+    "tol": 1e-9,  # scaled reduced costs up to tol count as zero
+    "pivot_tol": 1e-9,  # scaled tableau entries up to pivot_tol * max(1, |column|) are no pivots
+    "feas_tol": 1e-9,  # primal feasibility, relative (see linprog's Notes)
+    "dual_tol": 1e-9,  # dual feasibility and complementary slackness, relative
     "perturbation": 1e-7,  # relative size of the right-hand-side perturbation
     "restarts": 2,  # new starts, with smaller perturbations, when a basis fails its check
 }
+
+# A basis whose scaled matrix is worse conditioned than this proves nothing: its solves
+# carry no correct digit, whatever residual they leave.
+_CONDITION_LIMIT = 1e13
 
 
 class _Stop(Exception):
@@ -171,40 +185,50 @@ class _TwoPhase:
 
     The exports decide everything by exact comparisons; this driver adds:
 
+    - rows and columns equilibrated by powers of two (:class:`Equilibrated`), so
+      that the tolerances below, applied to the scaled problem, are relative to the
+      data's scale;
+    - a start from the slack of every inequality whose right-hand side is not
+      negative; artificial variables only for the other rows (none: no phase one);
     - a deterministic perturbation of the right-hand side (``b + B delta`` for
       the current basis ``B`` and a small positive ``delta``), so that no basic
       value is 0 and the ratio test is not won by an entry that is rounding
       noise; the true ``b`` is put back at the end and the basis rechecked;
     - tolerances: a phase ends when no reduced cost exceeds ``tol`` (a call
       that pivots on a smaller one is undone), a pivot entry below
-      ``pivot_tol`` is refused and the step is made by a ratio test over the
-      entries above it;
+      ``pivot_tol`` (relative to its column) is refused and the step is made by
+      a ratio test over the entries above it;
     - a zero-level artificial variable left basic by phase one is pivoted out,
       and its row dropped as redundant when no column can replace it;
     - a bound on the calls and a stop on a repeated basis.
     """
 
-    def __init__(self, form, options):
+    def __init__(self, form, scaled, options):
         self.form = form
+        self.scaled = scaled
         self.options = options
         self.perturbation = options["perturbation"]
         self.rng = np.random.default_rng(20240611)
         self.nit = 0
         self.calls = 0
         self.maxiter = options["maxiter"] or 10 * (form.n + form.m) + 1000
-        self.cost_scale = max(1.0, float(np.max(np.abs(form.cost), initial=0.0)))
         self._start()
 
     def _start(self):
-        """The whole problem again, from the artificial basis."""
-        self.rows = np.arange(self.form.m)  # rows of the form still in the problem
-        signs = np.where(self.form.b < 0, -1.0, 1.0)
-        self.ex = _Exports(self.form.A, self.form.b, signs)
+        """The whole problem again, from the slack and artificial basis."""
+        sc = self.scaled
+        self.rows = np.arange(sc.m)  # rows of the form still in the problem
+        signs = np.where(sc.b < 0, -1.0, 1.0)
+        self.ex = _Exports(sc.A, sc.b, signs)
+        slack = sc.slack_of_row
+        use_slack = (slack >= 0) & (sc.b >= 0)
+        self.ex.base[slack[use_slack]] = 1
+        self.ex.base[sc.n + np.flatnonzero(~use_slack)] = 1
 
     # -- helpers ------------------------------------------------------------
 
     def _b_true(self):
-        return self.form.b[self.rows]
+        return self.scaled.b[self.rows]
 
     def _values(self, b):
         return self.ex.inverse() @ b
@@ -238,8 +262,7 @@ class _TwoPhase:
         n = ex.n
         ex.cost[:] = phase_costs
         seen = set()
-        opt_tol = self.options["tol"] * (1.0 if ex.phase[0] == 0 else self.cost_scale)
-        pivot_tol = self.options["pivot_tol"]
+        opt_tol = self.options["tol"]
         while True:
             if self.calls >= self.maxiter:
                 raise _Stop(1, f"The iteration limit was reached ({self.calls} calls of "
@@ -248,7 +271,7 @@ class _TwoPhase:
             if key in seen:
                 raise _Stop(1, "The simplex method is cycling: a basis repeated.")
             seen.add(key)
-            before = ex.base.copy()
+            before = np.frombuffer(key, dtype=np.uint8)
             code = ex.call()
             self.calls += 1
             if code == raw.ITER_SINGULAR:
@@ -257,63 +280,77 @@ class _TwoPhase:
                 if code == raw.ITER_NO_STORAGE:
                     raise MemoryError("IterSimplex2 could not obtain its working storage")
                 raise RuntimeError(f"IterSimplex2 refused the problem (code {code})")
+            if code in (raw.ITER_OPTIMAL, raw.ITER_INFEASIBLE, raw.ITER_PHASE_ONE_DONE):
+                return "optimal"
             reduced = ex.reduced[:n]
-            candidates = before[:n] == 0
-            best = float(np.max(reduced[candidates], initial=0.0))
-            if best <= opt_tol or code in (raw.ITER_OPTIMAL, raw.ITER_INFEASIBLE,
-                                           raw.ITER_PHASE_ONE_DONE):
+            candidates = np.flatnonzero((before[:n] == 0) & (reduced > opt_tol))
+            if candidates.size == 0:
                 ex.base[:] = before  # undo a step taken on a reduced cost that is noise
                 return "optimal"
-            entering, leaving = _changed(before, ex.base)
-            table = ex.tableau()
-            column = table[:, entering]
             if code == raw.ITER_UNBOUNDED:
+                # The export's entering column (the largest reduced cost, above opt_tol)
+                # has no positive entry: a ray.
                 ex.base[:] = before
                 return "unbounded"
-            positions = ex.basic(before)
-            position = int(np.searchsorted(positions, leaving))
-            if column[position] > pivot_tol:
-                self.nit += 1
-                continue
-            # The export's ratio test chose an entry that is rounding noise: step by a
-            # ratio test over the entries that are real.
+            # Steepest edge: the column whose reduced cost is largest for the length of
+            # its edge, sqrt(1 + |B^-1 a_j|^2); the tableau holds every B^-1 a_j.
+            rows_of_columns = ex.tableau_flat.reshape(ex.n + ex.m, ex.m)[candidates]
+            lengths = 1.0 + np.einsum("ij,ij->i", rows_of_columns, rows_of_columns)
+            choice = int(np.argmax(reduced[candidates] ** 2 / lengths))
+            entering = int(candidates[choice])
+            column = rows_of_columns[choice]
             ex.base[:] = before
-            real = np.flatnonzero(column > pivot_tol)
-            if real.size == 0:
+            if not self._ratio_test(entering, column, before):
                 return "unbounded"
-            values = self._values(ex.b)
-            ratios = values[real] / column[real]
-            position = int(real[np.argmin(ratios)])
-            ex.base[positions[position]] = 0
-            ex.base[entering] = 1
             self.nit += 1
+
+    def _ratio_test(self, entering, column, before):
+        """Swap ``entering`` into the basis by a two-pass ratio test: the step that keeps
+        every basic value above ``-feas_tol``, then among the rows that reach that step
+        the one with the largest pivot. False when no real entry limits the step."""
+        ex = self.ex
+        threshold = self.options["pivot_tol"] * max(1.0, float(np.max(np.abs(column))))
+        real = np.flatnonzero(column > threshold)
+        if real.size == 0:
+            return False
+        values = self._values(ex.b)[real]
+        alpha = column[real]
+        step = np.min((values + self.options["feas_tol"]) / alpha)
+        reaching = np.flatnonzero(values / alpha <= step)
+        position = int(real[reaching[np.argmax(alpha[reaching])]])
+        ex.base[ex.basic(before)[position]] = 0
+        ex.base[entering] = 1
+        return True
 
     # -- the phases -----------------------------------------------------------
 
     def _feasible(self, values):
-        """Basic values that are non-negative up to the tolerance, for the true ``b``."""
+        """Basic values that are non-negative up to the tolerance, for the true ``b``
+        (the scaled problem's values are near 1, so the tolerance is relative)."""
         scale = 1.0 + float(np.max(np.abs(self._b_true()), initial=0.0))
-        return bool(np.all(values >= -self.options["feas_tol"] * scale))
+        return bool(np.all(values >= -self.options["feas_tol"] * 100 * scale))
 
     def _phase_one(self):
         """Phase one; False when its final basis is not feasible for the true ``b``, so
         that it proves nothing."""
         ex = self.ex
         n, m = ex.n, ex.m
-        ex.base[:] = 0
-        ex.base[n:] = 1
+        self._refresh()  # the tableau of the starting basis
+        if not np.any(ex.base[n:]):
+            ex.phase[0] = 1  # the slack basis is feasible: nothing to do in phase one
+            return True
         ex.phase[0] = 0
-        self._perturb(np.abs(self._b_true()))
+        self._perturb(self._values(self._b_true()))
         self._iterate(np.concatenate([np.zeros(n), -np.ones(m)]))
         self._refresh()
         values = self._values(self._b_true())
         if not self._feasible(values):
             return False
         basic = ex.basic()
-        feas_tol = self.options["feas_tol"]
         artificial = basic >= n
         rows = basic[artificial] - n
-        if np.any(values[artificial] > feas_tol * (1.0 + np.abs(self._b_true()[rows]))):
+        if np.any(values[artificial] > self.options["feas_tol"] * 100
+                  * (1.0 + np.abs(self._b_true()[rows]))):
             raise _Stop(2, "The problem is infeasible: phase one ends with an artificial "
                            "variable at a positive value.")
         self._remove_artificial()
@@ -348,10 +385,24 @@ class _TwoPhase:
         keep = np.setdiff1d(np.arange(ex.m), redundant)
         base = np.concatenate([ex.base[:ex.n], ex.base[ex.n + keep]])
         self.rows = self.rows[keep]
-        self.ex = _Exports(self.form.A[self.rows], self.form.b[self.rows], ex.signs[keep])
+        self.ex = _Exports(self.scaled.A[self.rows], self.scaled.b[self.rows], ex.signs[keep])
         self.ex.base[:] = base
         self.ex.phase[0] = 1
         self._refresh()
+
+    def _basic_solution(self):
+        """The basic values for the true ``b`` by numpy's solve on the scaled basis, with
+        one step of refinement; ``_Stop`` when the basis is numerically singular."""
+        ex = self.ex
+        basis_matrix = ex.full[:, ex.basic()]
+        b = self._b_true()
+        condition = np.linalg.cond(basis_matrix) if ex.m else 1.0
+        if not condition <= _CONDITION_LIMIT:
+            raise _Stop(4, "Numerical difficulties: the final basis matrix is numerically "
+                           f"singular (condition number {condition:.3g} after scaling).")
+        values = np.linalg.solve(basis_matrix, b)
+        values += np.linalg.solve(basis_matrix, b - basis_matrix @ values)
+        return values, basis_matrix
 
     def _phase_two(self):
         """Phase two from a feasible basis; the basic values for the true ``b``, or ``None``
@@ -359,19 +410,21 @@ class _TwoPhase:
         ex = self.ex
         self._perturb(self._values(self._b_true()))
         ex.phase[0] = 1
-        if self._iterate(np.concatenate([self.form.cost, np.zeros(ex.m)])) == "unbounded":
+        if self._iterate(np.concatenate([self.scaled.cost, np.zeros(ex.m)])) == "unbounded":
             raise _Stop(3, "The problem is unbounded: a column with a positive reduced "
                            "cost has no positive entry.")
-        self._refresh()
-        values = self._values(self._b_true())
+        values, self._matrix = self._basic_solution()
         return np.maximum(values, 0.0) if self._feasible(values) else None
 
     def solve(self):
+        """The standard form's values ``z``, its row duals ``w`` (maximisation form, 0 on
+        rows dropped as redundant) and the final basis."""
+        sc = self.scaled
         if self.ex.m == 0:
-            if np.any(self.form.cost > 0):
+            if np.any(sc.cost > 0):
                 raise _Stop(3, "The problem is unbounded: a column with a positive cost has "
                                "no row.")
-            return np.zeros(self.form.n), np.zeros(0, dtype=np.intp)
+            return np.zeros(sc.n), np.zeros(0), np.zeros(0, dtype=np.intp)
         # The basis a phase ends with for a perturbed b can be infeasible for the true
         # one (the perturbation moved a vertex across a constraint). Its reduced costs do
         # not depend on b, so only a new start helps: with a perturbation 100 times
@@ -387,20 +440,24 @@ class _TwoPhase:
         else:
             raise _Stop(4, "Numerical difficulties: the optimal basis stays infeasible for "
                            "the given right-hand side, with every perturbation tried.")
-        z = np.zeros(self.form.n)
         basic = self.ex.basic()
-        structural = basic < self.form.n
+        z = np.zeros(sc.n)
+        structural = basic < sc.n
         z[basic[structural]] = values[structural]
-        return z, basic
+        full_cost = np.concatenate([sc.cost, np.zeros(self.ex.m)])
+        w_kept = np.linalg.solve(self._matrix.T, full_cost[basic])
+        w = np.zeros(sc.m)
+        w[self.rows] = sc.row_duals(w_kept, self.rows)
+        return sc.values(z), w, basic
 
 
-def _two_phase(form, options):
-    driver = _TwoPhase(form, options)
+def _two_phase(form, scaled, options):
+    driver = _TwoPhase(form, scaled, options)
     try:
-        z, basic = driver.solve()
+        z, w, basic = driver.solve()
     except _Stop as stop:
-        return stop.status, stop.message, None, driver.nit, driver.ex.basic()
-    return 0, _MESSAGES[0], z, driver.nit, basic
+        return stop.status, stop.message, None, None, driver.nit, driver.ex.basic()
+    return 0, _MESSAGES[0], z, w, driver.nit, basic
 
 
 # ---------------------------------------------------------------------------
@@ -435,23 +492,33 @@ def linprog(c, A_ub=None, b_ub=None, A_eq=None, b_eq=None, bounds=(0, None),
         the 23 Netlib problems end singular or with an artificial variable
         basic).
     options : dict, optional
-        For ``"two-phase"``: ``maxiter`` (calls of ``IterSimplex2``, default
-        ``10 * (n + m) + 1000`` for the converted problem), ``tol`` (1e-9:
-        reduced costs up to ``tol * max(1, max|c|)`` count as zero),
-        ``pivot_tol`` (1e-9: tableau entries up to it are not pivots),
-        ``feas_tol`` (1e-7: values and constraint misses up to ``feas_tol``
-        times ``1 + |right-hand side|`` are accepted), ``perturbation``
+        For ``"two-phase"`` (on the equilibrated problem, see Notes):
+        ``maxiter`` (calls of ``IterSimplex2``, default ``10 * (n + m) + 1000``
+        for the converted problem), ``tol`` (1e-9: scaled reduced costs up to it
+        count as zero), ``pivot_tol`` (1e-9: scaled tableau entries up to
+        ``pivot_tol * max(1, max|column|)`` are not pivots), ``perturbation``
         (1e-7: relative size of the right-hand-side perturbation) and
         ``restarts`` (2: new starts, with a perturbation 100 times smaller and
         the last without, when the final basis is infeasible for the true
-        right-hand side). For both methods ``feas_tol`` sets the final check.
+        right-hand side). For both methods, the certificate's tolerances:
+        ``feas_tol`` (1e-9, primal) and ``dual_tol`` (1e-9, dual feasibility
+        and complementary slackness), both relative as the Notes state.
 
     Returns
     -------
     OptimizeResult
-        ``x, fun, slack, con, status, success, message, nit, basis``, as in
-        scipy. Status 0 optimal, 1 iteration limit or cycling, 2 infeasible,
-        3 unbounded, 4 numerical difficulties.
+        ``x, fun, slack, con, ineqlin, eqlin, lower, upper, status, success,
+        message, nit, basis``, as in scipy. Status 0 optimal (proven, see
+        Notes), 1 iteration limit or cycling, 2 infeasible, 3 unbounded, 4
+        numerical difficulties (an answer that failed its certificate among
+        them). ``ineqlin``, ``eqlin``, ``lower`` and ``upper`` each hold
+        ``residual`` (``b_ub - A_ub x``, ``b_eq - A_eq x``, ``x - low``,
+        ``high - x``; ``inf`` for a missing bound) and ``marginals``, the
+        derivatives of ``fun`` with respect to ``b_ub``, ``b_eq``, ``low`` and
+        ``high``: ``ineqlin.marginals <= 0``, ``lower.marginals >= 0``,
+        ``upper.marginals <= 0``, and ``c = A_ub' ineqlin.marginals + A_eq'
+        eqlin.marginals + lower.marginals + upper.marginals``. They come from
+        the final basis ``B`` (the duals solving ``B' y = c_B``).
 
     Raises
     ------
@@ -466,19 +533,40 @@ def linprog(c, A_ub=None, b_ub=None, A_eq=None, b_eq=None, bounds=(0, None),
     split, finite upper bounds become rows, fixed variables are replaced by
     their values and every inequality gets a slack column.
 
-    The exports decide with exact comparisons; on real problems a tie at a
-    value of 0 can be won by a rounding residue and a reduced cost of 1e-14
-    keeps entering. The two-phase driver therefore perturbs the right-hand
+    The two-phase driver then equilibrates rows and columns by powers of two
+    (geometric scaling; the right-hand side and the costs brought near 1), so
+    the scaling rounds nothing and the answer maps back exactly. Its
+    tolerances apply to that scaled problem, which makes them relative to the
+    data's scale. It starts from the slack of every inequality whose
+    right-hand side is not negative, with artificial variables only for the
+    other rows. The exports decide with exact comparisons; on real problems a
+    tie at a value of 0 can be won by a rounding residue and a reduced cost
+    of 1e-14 keeps entering. The driver therefore perturbs the right-hand
     side deterministically (by ``B delta`` for a small positive ``delta``),
-    ends a phase when no reduced cost exceeds ``tol``, refuses pivots on
-    entries below ``pivot_tol``, pivots zero-level artificial variables out
+    lets each call price and then picks the entering column itself by
+    steepest edge (the tableau gives every edge's length) with a two-pass
+    ratio test that refuses pivots below ``pivot_tol``, ends a phase when no
+    reduced cost exceeds ``tol``, pivots zero-level artificial variables out
     after phase one (dropping rows that turn out redundant), stops on a
-    repeated basis and after ``maxiter`` calls. At the end the true right-hand
-    side is restored and the basic values recomputed for the final basis.
+    repeated basis and after ``maxiter`` calls. At the end the true
+    right-hand side is restored and the basic values solved again (numpy,
+    with one step of refinement) for the final basis; a basis whose scaled
+    matrix has a condition number above 1e13 gives status 4.
 
-    Every answer is checked before it is reported: a point that misses a
-    constraint or a bound by more than ``feas_tol * (1 + |rhs|)`` gets status
-    4, never status 0.
+    Status 0 is a certificate, checked in the problem as given: the point
+    and the marginals of the final basis pass primal feasibility (each
+    constraint's miss at most ``feas_tol`` times ``|b_i| + sum_j |a_ij|
+    (|x_j| + xi_j)``, each bound's at most ``feas_tol`` times ``|bound| +
+    |x_j| + xi_j``), dual feasibility (each reduced cost that no finite
+    bound takes, and each inequality marginal above 0, at most ``dual_tol``
+    times ``|c_j| + sum_i |a_ij| (|y_i| + eta_i)`` and ``|y_i| + eta_i``)
+    and complementary slackness (no marginal above that tolerance on a
+    constraint or bound that is slack by more than ``dual_tol`` of its
+    scale). ``xi_j`` and ``eta_i`` are the sizes the equilibration gives
+    each variable and each row's marginal, so that a rounding residue of a
+    value that should be 0 counts against the size its variable has. An
+    answer that fails gets status 4 with a message naming the test, the row
+    or variable and the amount, never status 0.
 
     Examples
     --------
@@ -497,28 +585,32 @@ def linprog(c, A_ub=None, b_ub=None, A_eq=None, b_eq=None, bounds=(0, None),
         raise ValueError(f"method must be 'two-phase' or 'big-m', not {method!r}")
     problem = check_problem(c, A_ub, b_ub, A_eq, b_eq, bounds)
     form = StandardForm(problem)
+    scaled = Equilibrated(form)
     if form.infeasible_bounds:
-        status, message, z, nit, basic = 2, "The problem is infeasible: a lower bound " \
-            "exceeds its upper bound.", None, 0, np.zeros(0, dtype=np.intp)
+        status, message, z, w, nit, basic = 2, "The problem is infeasible: a lower bound " \
+            "exceeds its upper bound.", None, None, 0, np.zeros(0, dtype=np.intp)
     elif method == "big-m":
-        status, message, z, nit, basic = _big_m(form, settings["feas_tol"])
+        status, message, z, w, nit, basic = _big_m(form, settings["feas_tol"])
     else:
-        status, message, z, nit, basic = _two_phase(form, settings)
+        status, message, z, w, nit, basic = _two_phase(form, scaled, settings)
 
-    result = OptimizeResult(x=None, fun=None, slack=None, con=None, status=status,
-                            success=False, message=message, nit=nit,
-                            basis=np.asarray(basic, dtype=np.intp))
+    result = OptimizeResult(x=None, fun=None, slack=None, con=None, ineqlin=None, eqlin=None,
+                            lower=None, upper=None, status=status, success=False,
+                            message=message, nit=nit, basis=np.asarray(basic, dtype=np.intp))
     if status == 0:
         x = form.solution(z)
-        miss = form.violation(x)
-        if miss > settings["feas_tol"]:
+        y_ub = -w[:form.rows_ub]
+        y_eq = -w[form.rows_ub:form.rows_ub + form.rows_eq]
+        duals, reduced = marginals(problem, x, y_ub, y_eq)
+        failure = certify(problem, x, duals, reduced, scaled.sizes(form), settings["feas_tol"],
+                          settings["dual_tol"])
+        if failure:
             result.status = 4
-            result.message = ("Numerical difficulties: the final basis gives a point that "
-                              f"misses a constraint or bound by {miss:.3g} (relative), more "
-                              f"than feas_tol = {settings['feas_tol']:g}.")
-        slack, residual = form.residuals(x)
-        result.update(x=x, fun=float(problem.c @ x), slack=slack, con=residual)
+            result.message = f"Numerical difficulties: the answer is not proven optimal: {failure}."
+        result.update(x=x, fun=float(problem.c @ x), slack=duals["ineqlin"].residual,
+                      con=duals["eqlin"].residual, **duals)
     result.success = result.status == 0
     if result.status != 0:
-        result.x = result.fun = result.slack = result.con = None
+        for key in ("x", "fun", "slack", "con", "ineqlin", "eqlin", "lower", "upper"):
+            result[key] = None
     return result

@@ -96,16 +96,29 @@ def test_sparse_input_is_accepted():
     assert res.status == 0 and res.fun == pytest.approx(-36.0)
 
 
-def test_an_answer_that_fails_its_check_is_never_reported_optimal(monkeypatch):
+# Faults planted in the driver's answer (values z, row duals w of the exports' form),
+# and the test of the certificate that must catch each.
+PLANTED = [
+    ("values too large", lambda z, w: (z * (1 + 1e-4), w), "primal feasibility"),
+    ("duals of the wrong sign", lambda z, w: (z, -w), "dual feasibility"),
+    ("duals of a slack row", lambda z, w: (z, w + np.array([1.0, 0, 0])),
+     "complementary slackness"),
+]
+
+
+@pytest.mark.parametrize("name, fault, test", PLANTED, ids=[p[0] for p in PLANTED])
+def test_an_answer_that_fails_its_certificate_is_never_reported_optimal(monkeypatch, name,
+                                                                        fault, test):
     original = optimize._TwoPhase.solve
 
-    def slightly_wrong(self):
-        z, basic = original(self)
-        return z * (1 + 1e-4), basic
+    def planted(self):
+        z, w, basic = original(self)
+        return (*fault(z, w), basic)
 
-    monkeypatch.setattr(optimize._TwoPhase, "solve", slightly_wrong)
+    monkeypatch.setattr(optimize._TwoPhase, "solve", planted)
     res = linprog(**DEMO)
-    assert res.status == 4 and res.x is None and "misses" in res.message
+    assert res.status == 4 and res.x is None and res.ineqlin is None
+    assert test in res.message and "tolerance" in res.message
 
 
 def test_iteration_limit_is_a_status():
