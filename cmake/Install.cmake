@@ -70,6 +70,7 @@ if(ORVANE_INSTALL_PYTHON)
   endif()
   # The DLL's path is a generator expression: configured first, then generated.
   set(ORVANE_PYTHON_DLL "$<TARGET_FILE:Orvane>")
+  set(ORVANE_PYTHON_ARRAYS_DLL "$<TARGET_FILE:OrvaneArrays>")  # bindings/arrays
   configure_file(${PROJECT_SOURCE_DIR}/cmake/InstallPython.cmake.in
                  ${PROJECT_BINARY_DIR}/python/InstallPython.cmake.configured @ONLY)
   file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/python/InstallPython.cmake

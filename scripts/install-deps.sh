@@ -17,6 +17,7 @@ case "${1:-}" in
                pkg-config binutils libglpk-dev clang libclang-rt-dev
                python3 python3-numpy python3-scipy python3-networkx python3-pytest
                python3-setuptools python3-matplotlib python3-tqdm
+               python3-threadpoolctl                       # bench/python_peers.py
                liblemon-dev libboost-graph-dev             # the benchmarks' peers
                libopenblas-dev liblapacke-dev
                python3-pip python3-venv python3-wheel        # wheels, a fresh environment

@@ -130,6 +130,21 @@ run_check() {
   fi
 }
 
+# wheel_libraries <build dir>: the paths inside a wheel of every shared library
+# of that build (the companion array library too): the sonames of lib/ on
+# Linux, the DLLs of bin/ for a MinGW build.
+wheel_libraries() {
+  local file name
+  if [[ -d $1/lib && ! -f $1/bin/Orvane.dll ]]; then
+    for file in "$1"/lib/lib*.so.*; do
+      name=$(basename "$file")
+      [[ $name =~ ^lib[A-Za-z0-9_]+\.so\.[0-9]+$ ]] && echo "orvane/$name"
+    done
+  else
+    for file in "$1"/bin/*.dll; do echo "orvane/$(basename "$file")"; done
+  fi
+}
+
 # ---- steps --------------------------------------------------------------------
 
 step_native() {
@@ -204,14 +219,8 @@ step_python() {
     return 1
   fi
   wheel=$(ls "$wheels"/orvane-*-py3-none-linux_x86_64.whl)
-  # Every library of the build (the array library too, where it is built) by its soname.
-  local libraries=() file
-  for file in build/native/lib/lib*.so.*; do
-    [[ $(basename "$file") =~ ^lib[A-Za-z0-9_]+\.so\.[0-9]+$ ]] &&
-      libraries+=("orvane/$(basename "$file")")
-  done
   run_check "the wheel holds the libraries and the package" scripts/check-wheel.py "$wheel" \
-    "${libraries[@]}"
+    $(wheel_libraries build/native)
   "$python" -m venv --system-site-packages "$venv" &&
     "$venv/bin/python" -m pip install --no-index --no-deps "$wheel" ||
     { fail "installing the wheel in a fresh virtual environment"; return 1; }
@@ -235,7 +244,8 @@ assert orvane.library_path().startswith(sys.prefix), orvane.library_path()'
   run_check "the installed Python package" env \
     PYTHONPATH="$("$python" cmake/python_install_dir.py "$root/build/install")" "$python" -c \
     'import orvane; x, det = orvane.solve([[2.0]], [4.0]); assert x[0] == 2.0
-where = orvane.library_path(); print("installed package uses", where); assert "/build/install/" in where'
+where = orvane.library_path(); print("installed package uses", where); assert "/build/install/" in where
+from orvane import random; assert random._companion() is not None, "no OrvaneArrays beside it"'
 }
 
 step_package() {
@@ -260,9 +270,9 @@ step_package() {
   # The wheels: their contents; the Windows one's DLL loaded by a C host under
   # Wine, from the unpacked wheel (the host looks beside itself first).
   run_check "the Linux wheel" scripts/check-wheel.py \
-    "dist/orvane-$version-py3-none-linux_x86_64.whl" orvane/libOrvane.so.1
+    "dist/orvane-$version-py3-none-linux_x86_64.whl" $(wheel_libraries build/native)
   run_check "the Windows wheel" scripts/check-wheel.py \
-    "dist/orvane-$version-py3-none-win_amd64.whl" orvane/Orvane.dll
+    "dist/orvane-$version-py3-none-win_amd64.whl" $(wheel_libraries build/mingw)
   unzip -q "dist/orvane-$version-py3-none-win_amd64.whl" -d "$stage/wheel"
   cp build/mingw/bin/test_dynamic_host.exe "$stage/wheel/orvane/"
   run_check "the Windows wheel's DLL under a C host" bash -c \

@@ -1,12 +1,18 @@
-"""Numpy arrays as the pointers the exports take."""
+"""Numpy arrays as the pointers the exports take, and the checks of the arguments that become them.
+
+The checks work on whole arrays and raise ``ValueError`` naming the argument,
+so that a calling mistake is reported before any export is called.
+"""
 
 import ctypes
+import operator
 
 import numpy as np
 
 _INT = ctypes.POINTER(ctypes.c_int32)
 _REAL = ctypes.POINTER(ctypes.c_double)
 _FLAG = ctypes.POINTER(ctypes.c_uint8)
+_KINDS = {np.dtype(np.int32): _INT, np.dtype(np.float64): _REAL, np.dtype(np.uint8): _FLAG}
 
 
 def int_array(values):
@@ -21,9 +27,8 @@ def real_array(values):
 
 def ptr(array):
     """The address of a contiguous int32, float64 or uint8 array, typed for the exports."""
-    kind = {np.dtype(np.int32): _INT, np.dtype(np.float64): _REAL, np.dtype(np.uint8): _FLAG}
     assert array.flags.c_contiguous
-    return array.ctypes.data_as(kind[array.dtype])
+    return array.ctypes.data_as(_KINDS[array.dtype])
 
 
 def int_ref(value):
@@ -34,3 +39,102 @@ def int_ref(value):
 def real_ref(value):
     """A double passed by address."""
     return ctypes.byref(ctypes.c_double(value))
+
+
+def real_input(name, value, *, finite=True, allow_bool=True):
+    """``value`` as a float64 array, or ``ValueError`` naming ``name``.
+
+    Complex values are refused rather than cast (the imaginary part would be
+    lost); so are strings, objects that are not numbers (``None`` included)
+    and, with ``finite``, NaN and infinities.
+    """
+    try:
+        array = np.asarray(value)
+    except ValueError as error:  # ragged nested lists
+        raise ValueError(f"{name} must be an array of real numbers: {error}") from None
+    kind = array.dtype.kind
+    if kind == "c":
+        raise ValueError(f"{name} must be real, not complex")
+    if kind == "b" and not allow_bool:
+        raise ValueError(f"{name} must hold numbers, not booleans")
+    if kind == "O":
+        try:
+            array = array.astype(np.float64)
+        except (TypeError, ValueError):
+            bad = _first_bad(array)
+            if isinstance(bad, (complex, np.complexfloating)):
+                raise ValueError(f"{name} must be real, not complex") from None
+            raise ValueError(f"{name} must hold real numbers only, not {bad!r}") from None
+    elif kind not in "biuf":
+        raise ValueError(f"{name} must hold real numbers, not {array.dtype} values")
+    array = array.astype(np.float64, copy=False)
+    if finite and not np.isfinite(array).all():
+        # None in an object array becomes NaN above: name it as what was given.
+        if kind == "O" and any(v is None for v in np.asarray(value, dtype=object).flat):
+            raise ValueError(f"{name} must hold real numbers only, not None")
+        raise ValueError(f"{name} must be finite (no NaN or infinity)")
+    return array
+
+
+def _first_bad(array):
+    for v in array.flat:
+        try:
+            float(v)
+        except (TypeError, ValueError):
+            return v
+    return None
+
+
+def integer_input(name, value, *, low=None, high=None):
+    """``value`` as an int64 array of whole numbers in ``low..high``, or ``ValueError``.
+
+    Whole floats (``3.0``) are taken; booleans, fractions, NaN, ``None`` and
+    complex values are not.
+    """
+    try:
+        array = np.asarray(value)
+    except ValueError as error:
+        raise ValueError(f"{name} must be an array of integers: {error}") from None
+    kind = array.dtype.kind
+    if kind == "b":
+        raise ValueError(f"{name} must hold integers, not booleans")
+    if kind in "iu":
+        if kind == "u" and array.dtype.itemsize == 8 and array.size and array.max() > 2**62:
+            raise ValueError(f"{name} holds integers beyond the accepted range")
+        ints = array.astype(np.int64, copy=False)
+    else:
+        if kind == "O" and any(isinstance(v, (bool, np.bool_)) for v in array.flat):
+            raise ValueError(f"{name} must hold integers, not booleans")
+        reals = real_input(name, array, finite=True)
+        # Beyond 2**62 a float cannot be converted; such values are out of every range here.
+        if reals.size and (np.abs(reals).max() > 2.0**62 or not np.all(reals == np.floor(reals))):
+            raise ValueError(f"{name} must hold integers (whole numbers)")
+        ints = reals.astype(np.int64)
+    if ints.size and ((low is not None and ints.min() < low)
+                      or (high is not None and ints.max() > high)):
+        raise ValueError(f"{name} must {_range_text(low, high)}")
+    return ints
+
+
+def _range_text(low, high):
+    if high is None:
+        return f"be at least {low}"
+    if low is None:
+        return f"be at most {high}"
+    return f"lie in {low}..{high}"
+
+
+def integer_scalar(name, value, *, low=None, high=None):
+    """One whole number in ``low..high`` (a Python int), or ``ValueError`` naming ``name``."""
+    if value is None or isinstance(value, (bool, np.bool_, str, bytes)):
+        raise ValueError(f"{name} must be an integer, not {value!r}")
+    if np.ndim(value) != 0:
+        raise ValueError(f"{name} must be a single integer, not an array of shape "
+                         f"{np.shape(value)}")
+    try:
+        number = operator.index(value)
+    except TypeError:
+        number = integer_input(name, value)[()]
+    if (low is not None and number < low) or (high is not None and number > high):
+        raise ValueError(f"{name} must {_range_text(low, high)}, not {value!r}")
+    return int(number)

@@ -20,24 +20,24 @@ import threading
 
 from ._version import VERSION
 
-__all__ = ["library_name", "load_library", "library_path"]
+__all__ = ["library_name", "load_library", "library_path", "load_companion"]
 
 _lock = threading.Lock()
 _loaded = None
 _loaded_path = None
 
 
-def library_name():
-    """Return the file name of the shared library on this platform.
+def library_name(base="Orvane"):
+    """Return the file name of the shared library (or its companion ``base``) on this platform.
 
     Linux looks for the file of the library's major version (its soname).
     """
     major = VERSION.split(".")[0]
     if sys.platform.startswith("win") or sys.platform == "cygwin":
-        return "Orvane.dll"
+        return f"{base}.dll"
     if sys.platform == "darwin":
-        return f"libOrvane.{major}.dylib"
-    return f"libOrvane.so.{major}"
+        return f"lib{base}.{major}.dylib"
+    return f"lib{base}.so.{major}"
 
 
 def _candidates():
@@ -97,3 +97,36 @@ def library_path():
     """Return the path (or name) the library was loaded from, loading it if needed."""
     load_library()
     return _loaded_path
+
+
+_companion = None
+_companion_tried = False
+
+
+def load_companion():
+    """Load the companion array library (``OrvaneArrays``), or return None when it is absent.
+
+    It is looked for beside the library that was loaded, then where the
+    library itself is looked for. The library is loaded first, so that the
+    companion's calls reach the same copy (and the same generator).
+    """
+    global _companion, _companion_tried
+    load_library()
+    with _lock:
+        if _companion_tried:
+            return _companion
+        _companion_tried = True
+        name = library_name("OrvaneArrays")
+        places = []
+        if os.path.dirname(_loaded_path):
+            places.append(os.path.join(os.path.dirname(_loaded_path), name))
+        if not os.environ.get("ORVANE_LIBRARY"):
+            places += [os.path.join(os.path.dirname(p), name) for p in _candidates()
+                       if os.path.dirname(p)] + [name]
+        for path in places:
+            try:
+                _companion = ctypes.CDLL(path)
+                return _companion
+            except OSError:
+                continue
+        return None

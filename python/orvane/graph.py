@@ -21,7 +21,7 @@ conventions: unreached distances are ``inf`` and missing predecessors -9999.
 import numpy as np
 
 from . import raw
-from ._arrays import int_array, int_ref, ptr
+from ._arrays import (int_array, int_ref, integer_input, integer_scalar, ptr, real_input)
 from ._result import Result
 
 __all__ = ["EdgeList", "shortest_paths", "minimum_spanning_tree", "maximum_flow", "path",
@@ -42,106 +42,229 @@ class EdgeList:
         One weight (or capacity) per arc; 1 when omitted.
     n_nodes : int, optional
         Number of nodes; one more than the largest node named by default.
+
+    Raises
+    ------
+    ValueError
+        Nodes that are not whole numbers (``None``, NaN, fractions, booleans)
+        or lie outside ``0..n_nodes - 1``, weights that are not real and
+        finite, or arrays of different lengths.
     """
 
     def __init__(self, tails, heads, weights=None, n_nodes=None):
-        self.tails = np.asarray(tails).reshape(-1)
-        self.heads = np.asarray(heads).reshape(-1)
+        self.tails = integer_input("tails", tails).reshape(-1)
+        self.heads = integer_input("heads", heads).reshape(-1)
         self.weights = (np.ones(self.tails.size) if weights is None
-                        else np.asarray(weights, dtype=np.float64).reshape(-1))
+                        else real_input("weights", weights).reshape(-1))
         if not (self.tails.size == self.heads.size == self.weights.size):
-            raise ValueError("an edge list needs as many heads and weights as tails")
-        for name, nodes in (("tail", self.tails), ("head", self.heads)):
-            if nodes.size and not np.all(np.equal(np.mod(nodes, 1), 0)):
-                raise ValueError(f"every {name} of an edge list must be an integer node number")
-        largest = int(max(np.max(self.tails, initial=-1), np.max(self.heads, initial=-1)))
-        self.n_nodes = largest + 1 if n_nodes is None else int(n_nodes)
-        if self.tails.size and (min(np.min(self.tails), np.min(self.heads)) < 0
+            raise ValueError("an edge list needs as many heads and weights as tails, not "
+                             f"{self.tails.size} tails, {self.heads.size} heads and "
+                             f"{self.weights.size} weights")
+        largest = int(max(self.tails.max(initial=-1), self.heads.max(initial=-1)))
+        self.n_nodes = (largest + 1 if n_nodes is None
+                        else integer_scalar("n_nodes", n_nodes, low=1))
+        if self.tails.size and (min(self.tails.min(), self.heads.min()) < 0
                                 or largest >= self.n_nodes):
             raise ValueError(f"edge list: every node must lie in 0..{self.n_nodes - 1}")
 
 
-def _is_edge_tuples(graph):
-    return isinstance(graph, list) and bool(graph) and all(isinstance(e, tuple) for e in graph)
+class _ForwardStar:
+    """A graph as the exports take it: the arcs leaving node i are first[i] .. first[i+1]-1.
+
+    ``value`` holds the arcs' weights (capacities) as int32; ``order[k]`` is
+    the position, in the order the caller gave them, of arc k (None when the
+    two orders agree, as for a CSR matrix or a dense one).
+    """
+
+    def __init__(self, n, first, head, value, order=None):
+        self.n, self.first, self.head, self.value, self.order = n, first, head, value, order
+
+    @classmethod
+    def from_arcs(cls, n, tails, heads, values):
+        """Arcs grouped by tail, keeping the given order within each tail."""
+        order, first = _group(tails, n)
+        return cls(n, first, int_array(heads[order]), int_array(values[order]), order)
+
+    def tails(self):
+        """The tail of every arc, in forward-star order."""
+        return np.repeat(np.arange(self.n, dtype=np.int32), np.diff(self.first))
+
+    def undirected(self):
+        """Every arc also in the opposite direction. A node's arcs are its own, then those
+        reaching it, each group in the order given."""
+        tails, heads, values = self.tails(), self.head, self.value
+        if self.order is not None:  # back to the order given, then grouped anew
+            inverse = np.empty_like(self.order)
+            inverse[self.order] = np.arange(self.order.size)
+            tails, heads, values = tails[inverse], heads[inverse], values[inverse]
+            return _ForwardStar.from_arcs(self.n, np.concatenate([tails, heads]),
+                                          np.concatenate([heads, tails]),
+                                          np.concatenate([values, values]))
+        # Arcs already grouped: group the reversed ones and interleave the two groups.
+        m = heads.size
+        reverse, reverse_first = _group(heads, self.n)
+        own_at = np.arange(m) + np.repeat(reverse_first[:-1], np.diff(self.first))
+        reverse_at = np.arange(m) + np.repeat(self.first[1:], np.diff(reverse_first))
+        head = np.empty(2 * m, dtype=np.int32)
+        value = np.empty(2 * m, dtype=np.int32)
+        head[own_at], head[reverse_at] = heads, tails[reverse]
+        value[own_at], value[reverse_at] = values, values[reverse]
+        return _ForwardStar(self.n, self.first + reverse_first, head, value)
 
 
-def _arcs(graph, n_nodes=None):
-    """``(n, tails, heads, weights)`` of any accepted graph form, arcs in the given order."""
-    if _is_edge_tuples(graph):
-        sizes = {len(e) for e in graph}
-        if not sizes <= {2, 3} or len(sizes) != 1:
-            raise ValueError("an edge list holds tuples (tail, head) or (tail, head, weight), "
-                             "all of one length")
-        table = np.array(graph, dtype=np.float64)
-        weights = table[:, 2] if table.shape[1] == 3 else None
-        graph = EdgeList(table[:, 0], table[:, 1], weights, n_nodes)
-    if isinstance(graph, EdgeList):
-        return (graph.n_nodes, graph.tails.astype(np.int64), graph.heads.astype(np.int64),
-                graph.weights)
-    if hasattr(graph, "tocsr") and hasattr(graph, "shape"):
-        csr = graph.tocsr()
-        if csr.shape[0] != csr.shape[1]:
-            raise ValueError(f"the graph matrix must be square, not of shape {csr.shape}")
-        tails = np.repeat(np.arange(csr.shape[0]), np.diff(csr.indptr))
-        return (csr.shape[0], tails.astype(np.int64), csr.indices.astype(np.int64),
-                np.asarray(csr.data, dtype=np.float64))
+def _group(keys, n):
+    """``(order, first)``: positions that group ``keys`` (0..n-1) stably, and each group's start.
+
+    A counting sort: scipy's CSR-to-CSC conversion is one, in C; numpy's stable
+    argsort is the fallback (a comparison sort, far slower here).
+    """
+    m = keys.size
     try:
-        dense = np.asarray(graph, dtype=np.float64)
-    except (TypeError, ValueError) as error:
-        raise ValueError(f"the graph must be a sparse matrix, a dense matrix or an edge list: "
-                         f"{error}") from None
-    if dense.ndim != 2 or dense.shape[0] != dense.shape[1]:
-        raise ValueError(f"a dense graph must be a square matrix, not of shape {dense.shape}; "
-                         "give an edge list as a list of tuples or an EdgeList")
-    tails, heads = np.nonzero((dense != 0) & np.isfinite(dense))
-    return dense.shape[0], tails.astype(np.int64), heads.astype(np.int64), dense[tails, heads]
+        from scipy.sparse import csr_matrix
+    except ImportError:
+        order = np.argsort(keys, kind="stable")
+        first = np.zeros(n + 1, dtype=np.int32)
+        np.cumsum(np.bincount(keys, minlength=n), out=first[1:])
+        return order, first
+    # One row whose entries are the positions, at column = key: CSC order is the grouping.
+    row = csr_matrix((np.arange(m, dtype=np.int32), int_array(keys),
+                      np.array([0, m], dtype=np.int32)), shape=(1, n)).tocsc()
+    return row.data, int_array(row.indptr)
 
 
-def _check_nodes(n, **nodes):
+def _int32_values(values, what):
+    """Weights (capacities) as the exports take them: whole numbers in 0..2**31-1.
+
+    Integer arrays are checked by their range alone; others must be real, finite
+    and whole. ``what`` names them (plural) in the message.
+    """
+    array = np.asarray(values)
+    if array.dtype.kind in "iu" and array.size:
+        low, high = array.min(), array.max()
+        if low < 0:
+            raise ValueError(f"negative {what} are not allowed")
+        if high > INT32_MAX:
+            raise ValueError(f"{what} must stay within the 32-bit range (at most {INT32_MAX})")
+        return int_array(array)
+    if array.dtype.kind == "b":
+        return int_array(array)
+    reals = real_input(what, array, finite=False)
+    if not np.isfinite(reals).all():
+        raise ValueError(f"{what} must be finite")
+    if reals.size:
+        if not np.all(reals == np.floor(reals)):
+            raise ValueError(f"{what} must be integers (the exports take int32 values)")
+        if reals.min() < 0:
+            raise ValueError(f"negative {what} are not allowed")
+        if reals.max() > INT32_MAX:
+            raise ValueError(f"{what} must stay within the 32-bit range (at most {INT32_MAX})")
+    return int_array(reals)
+
+
+def _check_size(n):
     if not 1 <= n <= MAX_NODES:
         raise ValueError(f"the graph has {n} nodes; the exports take 1 to {MAX_NODES}")
-    for name, node in nodes.items():
-        if isinstance(node, (bool, np.bool_)) or int(node) != node or not 0 <= node < n:
-            raise ValueError(f"{name} must be a node number in 0..{n - 1}, not {node!r}")
 
 
-def _check_values(values, what):
-    """Integer values in 0..INT32_MAX, as the exports take them; ``what`` names them (plural)."""
-    if values.size == 0:
-        return values.astype(np.int32)
-    if not np.all(np.isfinite(values)):
-        raise ValueError(f"{what} must be finite")
-    if not np.all(values == np.round(values)):
-        raise ValueError(f"{what} must be integers (the exports take int32 values)")
-    if np.any(values < 0):
-        raise ValueError(f"negative {what} are not allowed")
-    if np.any(values > INT32_MAX):
-        raise ValueError(f"{what} must stay within the 32-bit range (at most {INT32_MAX})")
-    return values.astype(np.int32)
+def _is_networkx(graph):
+    return hasattr(graph, "adj") and hasattr(graph, "is_directed") and hasattr(graph, "nodes")
 
 
-class _ForwardStar:
-    """Arcs grouped by tail, keeping the given order within each tail."""
+def _star(graph, n_nodes, what, nx_attribute):
+    """The forward star of any accepted graph form, its values checked as ``what``."""
+    if _is_networkx(graph):
+        graph = _from_networkx(graph, nx_attribute)
+    elif isinstance(graph, (list, tuple)) and graph and isinstance(graph[0], tuple):
+        graph = _from_tuples(graph, n_nodes)
+    if isinstance(graph, EdgeList):
+        n = graph.n_nodes if n_nodes is None else integer_scalar("n_nodes", n_nodes, low=1)
+        if graph.tails.size and max(graph.tails.max(), graph.heads.max()) >= n:
+            raise ValueError(f"edge list: every node must lie in 0..{n - 1}")
+        _check_size(n)
+        values = _int32_values(graph.weights, what)
+        return _ForwardStar.from_arcs(n, graph.tails, graph.heads, values)
+    if hasattr(graph, "tocsr") and hasattr(graph, "shape"):
+        return _from_sparse(graph, what)
+    if isinstance(graph, (list, tuple)) and not graph:
+        raise ValueError("graph: an empty list has no nodes; give n_nodes with an EdgeList")
+    return _from_dense(graph, what)
 
-    def __init__(self, n, tails, heads, values):
-        self.order = np.argsort(tails, kind="stable")
-        self.n = n
-        self.first = int_array(np.searchsorted(tails[self.order], np.arange(n + 1)))
-        self.head = int_array(heads[self.order])
-        self.value = int_array(values[self.order])
+
+def _from_tuples(edges, n_nodes):
+    try:
+        table = np.array(edges)
+    except ValueError:
+        table = None
+    if table is None or table.ndim != 2 or table.shape[1] not in (2, 3):
+        raise ValueError("graph: an edge list holds tuples (tail, head) or (tail, head, weight), "
+                         "all of one length")
+    weights = table[:, 2] if table.shape[1] == 3 else None
+    return EdgeList(table[:, 0], table[:, 1], weights, n_nodes)
 
 
-def _undirected(tails, heads, weights):
-    return (np.concatenate([tails, heads]), np.concatenate([heads, tails]),
-            np.concatenate([weights, weights]))
+def _from_networkx(graph, attribute):
+    import networkx
+
+    if graph.is_multigraph():
+        raise ValueError("graph: a networkx multigraph is not taken (its parallel edges "
+                         "would be merged); give an EdgeList of its edges")
+    n = graph.number_of_nodes()
+    # Nodes 0..n-1 keep their numbers; other labels are numbered in graph.nodes order.
+    nodes = range(n) if set(graph) == set(range(n)) else None
+    return networkx.to_scipy_sparse_array(graph, nodelist=nodes, weight=attribute,
+                                          dtype=None, format="csr")
+
+
+def _from_sparse(graph, what):
+    csr = graph if getattr(graph, "format", None) == "csr" else graph.tocsr()
+    if csr.shape[0] != csr.shape[1]:
+        raise ValueError(f"graph: the matrix must be square, not of shape {csr.shape}")
+    n = csr.shape[0]
+    _check_size(n)
+    # A CSR matrix is a forward star already: its arrays are used as they are.
+    return _ForwardStar(n, int_array(csr.indptr), int_array(csr.indices),
+                        _int32_values(csr.data, what))
+
+
+def _from_dense(graph, what):
+    try:
+        dense = np.asarray(graph)
+    except ValueError as error:
+        raise ValueError("graph: give a sparse matrix, a dense matrix or an edge list "
+                         f"({error})") from None
+    if dense.dtype.kind not in "biuf":
+        dense = real_input("graph", dense, finite=False)
+    if dense.ndim != 2 or dense.shape[0] != dense.shape[1]:
+        raise ValueError(f"graph: a dense graph must be a square matrix, not of shape "
+                         f"{dense.shape}; give an edge list as a list of tuples or an EdgeList")
+    n = dense.shape[0]
+    _check_size(n)
+    # 0, inf and NaN mean "no arc"; the arcs come in row-major order, a forward star's.
+    arcs = dense != 0
+    if dense.dtype.kind == "f":
+        arcs &= np.isfinite(dense)
+    first = np.zeros(n + 1, dtype=np.int32)
+    np.cumsum(np.count_nonzero(arcs, axis=1), out=first[1:])
+    heads = np.nonzero(arcs)[1]
+    return _ForwardStar(n, first, int_array(heads), _int32_values(dense[arcs], what))
+
+
+def _node(name, value, n):
+    return integer_scalar(name, value, low=0, high=n - 1)
+
+
+def _flag(name, value):
+    if not isinstance(value, (bool, np.bool_)):
+        raise ValueError(f"{name} must be True or False, not {value!r}")
+    return bool(value)
 
 
 def _label_setting(export, star, source, permanent=None):
     n = star.n
     count = np.zeros(1, dtype=np.int32)
     flags = np.zeros(n, dtype=np.uint8) if permanent is None else permanent
-    label = np.full(n, -1, dtype=np.int32)
-    pred = np.full(n, -1, dtype=np.int32)
+    label = np.empty(n, dtype=np.int32)
+    pred = np.empty(n, dtype=np.int32)
     ok = export(int_ref(n), int_ref(source), ptr(star.value), ptr(star.head), ptr(star.first),
                 ptr(count), ptr(flags), ptr(label), ptr(pred))
     if not ok:  # the checks above make this unreachable; never report garbage
@@ -154,9 +277,11 @@ def shortest_paths(graph, source=0, directed=True, return_predecessors=False, *,
 
     Parameters
     ----------
-    graph : sparse matrix, dense matrix, list of tuples or EdgeList
-        Arc weights: integers, 0 or more, within the 32-bit range.
-    source : int or sequence of int
+    graph : sparse matrix, dense matrix, list of tuples, EdgeList or networkx graph
+        Arc weights: integers, 0 or more, within the 32-bit range. A networkx
+        graph gives its edges' ``weight`` (1 where missing); an undirected
+        one counts every edge in both directions.
+    source : int or 1-D sequence of int
         Start node(s).
     directed : bool, optional
         If False, every arc can be used in both directions.
@@ -176,14 +301,17 @@ def shortest_paths(graph, source=0, directed=True, return_predecessors=False, *,
     Raises
     ------
     ValueError
-        More than 300 nodes, a source outside the graph, weights negative,
-        not integers or beyond the 32-bit range, or weights so large that a
-        path length could leave the 32-bit range.
+        More than 300 nodes, a source that is not a node number (or a
+        sequence of them), weights negative, not integers or beyond the
+        32-bit range, weights so large that a path length could leave the
+        32-bit range, complex values, or a flag that is not a bool.
 
     Notes
     -----
     Ties are settled as the export settles them: the lowest node number is
     finished first, and of two equally short paths the first one found stays.
+    A scipy CSR matrix of int32 weights with int32 indices is passed to the
+    export as it is, without a copy.
 
     Examples
     --------
@@ -191,28 +319,42 @@ def shortest_paths(graph, source=0, directed=True, return_predecessors=False, *,
     >>> shortest_paths([(0, 1, 4), (0, 2, 1), (2, 1, 2)], 0).tolist()
     [0.0, 3.0, 1.0]
     """
-    n, tails, heads, weights = _arcs(graph, n_nodes)
-    sources = np.atleast_1d(np.asarray(source))
-    _check_nodes(n, **{f"source {s}" if sources.size > 1 else "source": s for s in sources})
-    values = _check_values(weights, "weights")
-    largest = np.sort(values.astype(np.int64))[::-1][:n - 1]
-    if int(np.sum(largest)) > INT32_MAX:
-        raise ValueError("the weights are so large that a path length could exceed the 32-bit "
-                         "range (the n-1 largest weights sum beyond 2**31 - 1)")
+    directed = _flag("directed", directed)
+    return_predecessors = _flag("return_predecessors", return_predecessors)
+    star = _star(graph, n_nodes, "weights", "weight")
+    n = star.n
+    if source is None or np.ndim(source) > 1:
+        raise ValueError(f"source must be a node number or a 1-D sequence of them, not "
+                         f"{source!r}")
+    sources = integer_input("source", np.atleast_1d(source), low=0, high=n - 1)
+    if np.ndim(source) == 1 and sources.size == 0:
+        raise ValueError("source must name at least one node")
+    _check_path_lengths(star.value, n)
     if not directed:
-        tails, heads, values = _undirected(tails, heads, values)
-    star = _ForwardStar(n, tails, heads, values)
+        star = star.undirected()
     dist = np.empty((sources.size, n))
     preds = np.empty((sources.size, n), dtype=np.int32)
-    for row, s in enumerate(sources):
-        label, pred = _label_setting(raw.Dijkstra, star, int(s))
+    for row, s in enumerate(sources.tolist()):
+        label, pred = _label_setting(raw.Dijkstra, star, s)
         reached = label >= 0
-        dist[row] = np.where(reached, label, np.inf)
+        np.copyto(dist[row], label)
+        dist[row][~reached] = np.inf
         preds[row] = np.where(reached, pred, NO_PREDECESSOR)
-        preds[row, int(s)] = NO_PREDECESSOR
+        preds[row, s] = NO_PREDECESSOR
     if np.ndim(source) == 0:
         dist, preds = dist[0], preds[0]
     return (dist, preds) if return_predecessors else dist
+
+
+def _check_path_lengths(values, n):
+    """No path of at most n-1 arcs may exceed the 32-bit range: the n-1 largest weights."""
+    if values.size == 0 or int(values.max()) * (n - 1) <= INT32_MAX:
+        return
+    k = min(n - 1, values.size)
+    largest = np.partition(values.astype(np.int64), values.size - k)[values.size - k:]
+    if int(largest.sum()) > INT32_MAX:
+        raise ValueError("the weights are so large that a path length could exceed the 32-bit "
+                         "range (the n-1 largest weights sum beyond 2**31 - 1)")
 
 
 def minimum_spanning_tree(graph, *, n_nodes=None):
@@ -223,7 +365,7 @@ def minimum_spanning_tree(graph, *, n_nodes=None):
 
     Parameters
     ----------
-    graph : sparse matrix, dense matrix, list of tuples or EdgeList
+    graph : sparse matrix, dense matrix, list of tuples, EdgeList or networkx graph
         Edge weights: integers, 0 or more, within the 32-bit range.
     n_nodes : int, optional
         Number of nodes of an edge list.
@@ -234,9 +376,9 @@ def minimum_spanning_tree(graph, *, n_nodes=None):
         ``weight`` (total weight of the forest, an int), ``predecessors``
         (each node's parent, -9999 for the roots), ``labels`` (the weight of
         the edge by which each node joined, 0 for roots), ``edges`` (k x 3
-        array of parent, child, weight) and ``tree``: a scipy CSR matrix with
-        the weight at ``[parent, child]`` as ``scipy.sparse.csgraph`` gives
-        it (``None`` without scipy).
+        array of parent, child, weight, by child) and ``tree``: a scipy CSR
+        matrix with the weight at ``[parent, child]`` as
+        ``scipy.sparse.csgraph`` gives it (``None`` without scipy).
 
     Raises
     ------
@@ -249,34 +391,40 @@ def minimum_spanning_tree(graph, *, n_nodes=None):
     >>> minimum_spanning_tree([(0, 1, 4), (0, 2, 1), (2, 1, 2)]).weight
     3
     """
-    n, tails, heads, weights = _arcs(graph, n_nodes)
-    _check_nodes(n)
-    values = _check_values(weights, "weights")
-    star = _ForwardStar(n, *_undirected(tails, heads, values))
+    star = _star(graph, n_nodes, "weights", "weight").undirected()
+    n = star.n
     parent = np.full(n, NO_PREDECESSOR, dtype=np.int32)
     labels = np.zeros(n, dtype=np.int64)
-    in_tree = np.zeros(n, dtype=bool)
-    while not np.all(in_tree):
-        root = int(np.flatnonzero(~in_tree)[0])
-        label, pred = _label_setting(raw.Prim, star, root)
-        joined = (label >= 0) & ~in_tree
+    # Nodes already in a tree are flagged permanent, so each further call only
+    # grows the new root's component.
+    in_tree = np.zeros(n, dtype=np.uint8)
+    root = 0
+    while root < n:
+        before = in_tree.copy()
+        label, pred = _label_setting(raw.Prim, star, root, permanent=in_tree)
+        joined = (label >= 0) & (before == 0)
+        joined[root] = False
         parent[joined] = pred[joined]
         labels[joined] = label[joined]
-        parent[root], labels[root] = NO_PREDECESSOR, 0
-        in_tree |= joined
-        in_tree[root] = True
+        in_tree[root] = 1
+        left = np.flatnonzero(in_tree == 0)
+        root = int(left[0]) if left.size else n
     children = np.flatnonzero(parent != NO_PREDECESSOR)
     edges = np.column_stack([parent[children], children, labels[children]]).astype(np.int64)
     return Result(weight=int(labels.sum()), predecessors=parent, labels=labels, edges=edges,
-                  tree=_sparse(n, edges[:, 0], edges[:, 1], edges[:, 2]))
+                  tree=_tree_matrix(n, parent, labels, children))
 
 
-def _sparse(n, rows, cols, values):
+def _tree_matrix(n, parent, labels, children):
     try:
         from scipy.sparse import csr_matrix
     except ImportError:
         return None
-    return csr_matrix((values, (rows, cols)), shape=(n, n))
+    by_parent = children[np.argsort(parent[children], kind="stable")]
+    indptr = np.zeros(n + 1, dtype=np.int32)
+    np.cumsum(np.bincount(parent[children], minlength=n), out=indptr[1:])
+    return csr_matrix((labels[by_parent].astype(np.float64), by_parent.astype(np.int32),
+                       indptr), shape=(n, n))
 
 
 def maximum_flow(graph, source, sink, *, n_nodes=None):
@@ -284,8 +432,11 @@ def maximum_flow(graph, source, sink, *, n_nodes=None):
 
     Parameters
     ----------
-    graph : sparse matrix, dense matrix, list of tuples or EdgeList
-        Arc capacities: integers, 0 or more, within the 32-bit range.
+    graph : sparse matrix, dense matrix, list of tuples, EdgeList or networkx graph
+        Arc capacities: integers, 0 or more, within the 32-bit range. A
+        networkx graph gives its edges' ``capacity`` (1 where missing, as
+        networkx's sparse conversion fills it); an undirected one has an arc
+        each way per edge.
     source, sink : int
         Distinct nodes.
     n_nodes : int, optional
@@ -302,7 +453,7 @@ def maximum_flow(graph, source, sink, *, n_nodes=None):
     Raises
     ------
     ValueError
-        More than 300 nodes, source or sink outside the graph or equal,
+        More than 300 nodes, source or sink not a node number or equal,
         capacities negative, not integers or beyond the 32-bit range, or
         capacities whose sums (out of the source, or between two nodes) could
         leave the 32-bit range.
@@ -313,34 +464,49 @@ def maximum_flow(graph, source, sink, *, n_nodes=None):
     >>> maximum_flow([(0, 1, 3), (0, 2, 2), (1, 2, 1), (1, 3, 2), (2, 3, 3)], 0, 3).flow_value
     5
     """
-    n, tails, heads, capacities = _arcs(graph, n_nodes)
-    _check_nodes(n, source=source, sink=sink)
+    star = _star(graph, n_nodes, "capacities", "capacity")
+    n = star.n
+    source, sink = _node("source", source, n), _node("sink", sink, n)
     if source == sink:
         raise ValueError("source and sink must be different nodes")
-    values = _check_values(capacities, "capacities")
-    pair_sum = {}
-    for t, h, v in zip(tails.tolist(), heads.tolist(), values.tolist()):
-        key = (min(t, h), max(t, h))
-        pair_sum[key] = pair_sum.get(key, 0) + v
-    out_of_source = int(values[tails == source].astype(np.int64).sum())
-    if out_of_source > INT32_MAX or any(s > INT32_MAX for s in pair_sum.values()):
+    tails = star.tails()
+    capacity = star.value.astype(np.int64)
+    # The residual matrix holds, per pair of nodes, the capacities of both directions.
+    low, high = np.minimum(tails, star.head), np.maximum(tails, star.head)
+    pair_sums = np.bincount(low.astype(np.int64) * n + high, weights=capacity, minlength=1)
+    out_of_source = int(capacity[star.first[source]:star.first[source + 1]].sum())
+    if out_of_source > INT32_MAX or pair_sums.max(initial=0) > INT32_MAX:
         raise ValueError("capacity sums (out of the source, or between two nodes in both "
                          "directions) must stay within the 32-bit range")
-    star = _ForwardStar(n, tails, heads, values)
     flow = np.zeros(star.head.size, dtype=np.int32)
     value = int(raw.FordFulkerson(int_ref(n), ptr(star.value), ptr(flow), ptr(star.head),
-                                  ptr(star.first), int_ref(int(source)), int_ref(int(sink))))
+                                  ptr(star.first), int_ref(source), int_ref(sink)))
     if value == raw.FLOW_NO_STORAGE:
         raise MemoryError("FordFulkerson could not obtain its working storage")
     if value < 0:
         raise RuntimeError("the export refused a graph that passed the package's checks")
-    arc_flow = np.empty_like(flow)
-    arc_flow[star.order] = flow
-    net = _sparse(n, np.concatenate([tails, heads]), np.concatenate([heads, tails]),
-                  np.concatenate([arc_flow, -arc_flow]).astype(np.int64))
-    if net is not None:
-        net.eliminate_zeros()
-    return Result(flow_value=value, arc_flow=arc_flow, flow=net)
+    if star.order is None:
+        arc_flow = flow
+    else:
+        arc_flow = np.empty_like(flow)
+        arc_flow[star.order] = flow
+    return Result(flow_value=value, arc_flow=arc_flow, flow=_net_flow(n, tails, star.head, flow))
+
+
+def _net_flow(n, tails, heads, flow):
+    try:
+        from scipy.sparse import csr_matrix
+    except ImportError:
+        return None
+    carried = np.flatnonzero(flow)
+    t, h, f = tails[carried].astype(np.int64), heads[carried].astype(np.int64), flow[carried]
+    net = (np.bincount(t * n + h, weights=f, minlength=n * n)
+           - np.bincount(h * n + t, weights=f, minlength=n * n)).reshape(n, n)
+    nonzero = net != 0
+    indptr = np.zeros(n + 1, dtype=np.int32)
+    np.cumsum(np.count_nonzero(nonzero, axis=1), out=indptr[1:])
+    return csr_matrix((net[nonzero].astype(np.int64), np.nonzero(nonzero)[1].astype(np.int32),
+                       indptr), shape=(n, n))
 
 
 def path(predecessors, target, source=None):
@@ -361,6 +527,13 @@ def path(predecessors, target, source=None):
     ndarray of int
         ``[root, ..., target]``.
 
+    Raises
+    ------
+    ValueError
+        A predecessor array that is not 1-D or holds values other than node
+        numbers and -9999, or that holds a cycle; a target or source that is
+        not a node number; a target not reached from ``source``.
+
     Examples
     --------
     >>> from orvane.graph import path, shortest_paths
@@ -369,15 +542,26 @@ def path(predecessors, target, source=None):
     >>> path(pred, 1).tolist()
     [0, 2, 1]
     """
-    pred = np.asarray(predecessors).reshape(-1)
+    if np.ndim(predecessors) != 1:
+        raise ValueError(f"predecessors must be a 1-D array, not of shape "
+                         f"{np.shape(predecessors)}")
+    pred = integer_input("predecessors", predecessors)
     n = pred.size
-    if isinstance(target, (bool, np.bool_)) or int(target) != target or not 0 <= target < n:
-        raise ValueError(f"target must be a node number in 0..{n - 1}, not {target!r}")
-    if source is not None and target != source and pred[target] == NO_PREDECESSOR:
-        raise ValueError(f"node {target} is not reached from node {source}")
-    nodes = [int(target)]
-    while pred[nodes[-1]] != NO_PREDECESSOR:
-        nodes.append(int(pred[nodes[-1]]))
+    if n == 0:
+        raise ValueError("predecessors must not be empty")
+    if np.any((pred != NO_PREDECESSOR) & ((pred < 0) | (pred >= n))):
+        raise ValueError(f"predecessors must hold node numbers 0..{n - 1} or "
+                         f"{NO_PREDECESSOR}")
+    target = _node("target", target, n)
+    if source is not None:
+        source = _node("source", source, n)
+        if target != source and pred[target] == NO_PREDECESSOR:
+            raise ValueError(f"node {target} is not reached from node {source}")
+    # The walk back is at most n steps: one per node on the path.
+    nodes = [target]
+    links = pred.tolist()
+    while links[nodes[-1]] != NO_PREDECESSOR:
+        nodes.append(links[nodes[-1]])
         if len(nodes) > n:
             raise ValueError("the predecessor array holds a cycle")
     return np.array(nodes[::-1], dtype=np.int64)

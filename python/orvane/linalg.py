@@ -3,9 +3,14 @@
 import numpy as np
 
 from . import raw
-from ._arrays import int_ref, ptr
+from ._arrays import int_ref, ptr, real_input
 
 __all__ = ["solve"]
+
+# x is filled with this NaN before each call: the export leaves x untouched only
+# when it could not obtain storage, and its arithmetic on finite input never
+# makes a NaN with this payload.
+_UNTOUCHED = np.array([0x7FF4_0000_DEAD_BEEF], dtype=np.uint64).view(np.float64)[0]
 
 
 def solve(A, b):
@@ -27,13 +32,16 @@ def solve(A, b):
 
     Raises
     ------
+    ValueError
+        If the shapes do not match, or ``A`` or ``b`` holds NaN, infinities,
+        complex values or values that are not numbers (``None``).
     numpy.linalg.LinAlgError
         If a row of ``A`` has no nonzero entry: the export reports the matrix
-        singular (it returns 0.0 after printing its report).
+        singular (it returns 0.0 after printing its report); or if the
+        elimination overflows even on the rows and columns scaled by powers
+        of two.
     MemoryError
         If the export cannot obtain its working storage.
-    ValueError
-        If the shapes do not match.
 
     Notes
     -----
@@ -47,6 +55,13 @@ def solve(A, b):
     1e-40, so ``det`` comes out tiny and ``x`` huge or not finite. Check
     ``det`` (or ``numpy.linalg.cond``) when that matters.
 
+    Entries far apart in size (``1e308`` beside ``1e-308``) can overflow the
+    elimination, which the export answers with NaN. The system is then solved
+    again with its rows and columns scaled by powers of two (exact, so the
+    solution is that of the same system up to entries too small to matter
+    beside their row), and ``det`` is scaled back; it is ``inf`` or 0 when the
+    determinant lies beyond the range of a double.
+
     Examples
     --------
     >>> from orvane.linalg import solve
@@ -54,25 +69,59 @@ def solve(A, b):
     >>> x.tolist(), det
     ([1.0, 1.0, 1.0], 3.999999999999999)
     """
-    a = np.ascontiguousarray(A, dtype=np.float64)
-    rhs = np.asarray(b, dtype=np.float64)
+    a = np.ascontiguousarray(real_input("A", A))
+    rhs = real_input("b", b)
     if a.ndim != 2 or a.shape[0] != a.shape[1]:
         raise ValueError(f"A must be a square matrix, not of shape {a.shape}")
     n = a.shape[0]
     if rhs.ndim not in (1, 2) or rhs.shape[0] != n:
         raise ValueError(f"b must have shape ({n},) or ({n}, k), not {rhs.shape}")
     columns = rhs[:, None] if rhs.ndim == 1 else rhs
-    x = np.empty_like(columns)
+    x = np.empty(columns.shape)
     det = 1.0
     # With no right-hand side one call on zeros still gives the determinant.
     for k in range(max(1, columns.shape[1])):
         column = np.ascontiguousarray(columns[:, k]) if columns.shape[1] else np.zeros(n)
-        out = np.zeros(n)
-        det = float(raw.LESolve(int_ref(n), ptr(a), ptr(column), ptr(out)))
-        if np.isnan(det):
-            raise MemoryError(f"LESolve could not obtain storage for a system of order {n}")
-        if det == 0.0 and np.any(np.all(~(np.abs(a) > 0), axis=1)):
-            raise np.linalg.LinAlgError("Singular matrix: a row of A has no nonzero entry")
+        out, det = _solve_one(a, column)
         if columns.shape[1]:
             x[:, k] = out
     return x.reshape(rhs.shape), det
+
+
+def _call(a, column):
+    n = a.shape[0]
+    out = np.full(n, _UNTOUCHED)
+    det = float(raw.LESolve(int_ref(n), ptr(a), ptr(column), ptr(out)))
+    if np.isnan(det) and n and out.view(np.uint64)[0] == _UNTOUCHED.view(np.uint64):
+        raise MemoryError(f"LESolve could not obtain storage for a system of order {n}")
+    if det == 0.0 and np.any(np.all(~(np.abs(a) > 0), axis=1)):
+        raise np.linalg.LinAlgError("Singular matrix: a row of A has no nonzero entry")
+    return out, det
+
+
+def _solve_one(a, column):
+    out, det = _call(a, column)
+    if not np.isnan(det):
+        return out, det
+    # The elimination overflowed: the same system with rows, then columns, scaled
+    # by powers of two, so that every row and column peaks in [0.5, 1).
+    with np.errstate(over="ignore", under="ignore"):
+        row_exp = np.frexp(np.abs(a).max(axis=1))[1]
+        scaled = np.ldexp(a, -row_exp[:, None])
+        col_exp = np.frexp(np.abs(scaled).max(axis=0))[1]
+        scaled = np.ascontiguousarray(np.ldexp(scaled, -col_exp[None, :]))
+        column = np.ldexp(column, -row_exp)
+    y, det = _call(scaled, column)
+    if np.isnan(det):
+        raise np.linalg.LinAlgError("the elimination overflows even with the rows and columns "
+                                    "of A scaled by powers of two")
+    with np.errstate(over="ignore", under="ignore"):
+        y = np.ldexp(y, -col_exp)
+    return y, _ldexp_det(det, int(row_exp.sum() + col_exp.sum()))
+
+
+def _ldexp_det(det, exponent):
+    # det * 2**exponent without overflow on the way: the mantissa first.
+    mantissa, own = np.frexp(det)
+    with np.errstate(over="ignore", under="ignore"):
+        return float(np.ldexp(mantissa, int(np.clip(own + exponent, -1100, 1100))))

@@ -4,15 +4,55 @@ Every value takes exactly one 32-bit word of the generator, in C order of the
 requested shape, so ``random(3)`` returns the same values as three calls of
 ``RanMT`` from any other host. The state belongs to the library, not to
 Python: all threads and all hosts in the process share it.
+
+Arrays are filled by the companion library ``OrvaneArrays`` (one call per
+array, which calls the exports once per value); without it, the package calls
+the exports once per value itself, with the same result, only slower.
+
+Threads: the C library's rule is that no two threads may use the generator at
+the same time. This module keeps it for Python: one process-wide lock is held
+around every draw, every array fill and :func:`reset`, so threads that draw at
+once each get whole runs of the one stream. Calls of ``orvane.raw.RanMT``
+(``UnifMT``, ``TriaMT``, ``IniciaMT``) do not take the lock: a program that
+makes them from several threads must serialise them itself.
 """
 
 import ctypes
+import operator
+import threading
 
 import numpy as np
 
 from . import raw
+from ._arrays import real_input
+from ._library import load_companion
 
 __all__ = ["reset", "random", "uniform", "triangular"]
+
+#: Held around every use of the generator from this package.
+lock = threading.Lock()
+
+_REAL = ctypes.POINTER(ctypes.c_double)
+_COUNT = ctypes.c_int64
+_fills = None
+
+
+def _companion():
+    """The companion's fill functions, typed, or None when the companion is absent."""
+    global _fills
+    if _fills is None:
+        library = load_companion()
+        if library is None:
+            _fills = False
+        else:
+            library.FillRanMT.argtypes = [_COUNT, _REAL]
+            library.FillUnifMT.argtypes = [_COUNT, _REAL, _COUNT, _REAL, _COUNT, _REAL]
+            library.FillTriaMT.argtypes = [_COUNT, _REAL, _COUNT, _REAL, _COUNT, _REAL,
+                                           _COUNT, _REAL]
+            for f in (library.FillRanMT, library.FillUnifMT, library.FillTriaMT):
+                f.restype = None
+            _fills = library
+    return _fills or None
 
 
 def reset():
@@ -27,32 +67,79 @@ def reset():
     >>> random.random() == first
     True
     """
-    raw.IniciaMT()
+    with lock:
+        raw.IniciaMT()
 
 
-def _draw(size, shapes, one):
-    """Fill an array of the broadcast shape by one call of ``one(*element args)`` per entry."""
-    arrays = [np.asarray(a, dtype=np.float64) for a in shapes]
+def _size(size):
+    if size is None:
+        return None
     try:
-        shape = np.broadcast_shapes(*(a.shape for a in arrays)) if arrays else ()
-        if size is not None:
-            size = (size,) if np.isscalar(size) else tuple(size)
-            if np.broadcast_shapes(shape, size) != size:
-                raise ValueError
+        dims = (size,) if np.ndim(size) == 0 else tuple(size)
+        if any(isinstance(d, (bool, np.bool_)) for d in dims):
+            raise TypeError
+        dims = tuple(operator.index(d) for d in dims)
+    except TypeError:
+        raise ValueError(f"size must be an int or a tuple of ints, not {size!r}") from None
+    if any(d < 0 for d in dims):
+        raise ValueError(f"size must not be negative, not {size!r}")
+    return dims
+
+
+def _shape(size, params):
+    """The result's shape: ``size`` when given (the parameters must broadcast to it)."""
+    try:
+        shape = np.broadcast_shapes(*(p.shape for _, p in params))
     except ValueError:
-        raise ValueError(f"size {size} does not match the parameters' shapes "
-                         f"{[a.shape for a in arrays]}") from None
-    if size is not None:
-        shape = size
-    if any(int(s) < 0 for s in shape):
-        raise ValueError("size must not be negative")
-    arrays = [np.broadcast_to(a, shape).reshape(-1) for a in arrays]
-    out = np.empty(int(np.prod(shape, dtype=np.int64)))
-    for k in range(out.size):
-        out[k] = one(*(a[k] for a in arrays))
+        raise ValueError("the parameters' shapes " + ", ".join(
+            f"{name} {p.shape}" for name, p in params) + " do not broadcast together") from None
+    dims = _size(size)
+    if dims is None:
+        return shape
+    try:
+        if np.broadcast_shapes(shape, dims) == dims:
+            return dims
+    except ValueError:
+        pass
+    raise ValueError(f"size {dims} does not match the parameters' shapes "
+                     f"{[p.shape for _, p in params]}")
+
+
+def _strided(value, shape):
+    """``(array, step)`` as a fill reads it: step 0 for one value, else the full broadcast."""
+    if value.size == 1:
+        return np.ascontiguousarray(value.reshape(1)), 0
+    return np.ascontiguousarray(np.broadcast_to(value, shape)).reshape(-1), 1
+
+
+def _fill(size, params, fill_name, single):
+    """An array of ``shape`` from one companion fill, or one export call per value."""
+    shape = _shape(size, params)
+    out = np.empty(shape)
+    flat = out.reshape(-1)
+    parts = [_strided(p, shape) for _, p in params]
+    with lock:
+        fills = _companion()
+        if fills is not None:
+            args = []
+            for array, step in parts:
+                args += [array.ctypes.data_as(_REAL), step]
+            getattr(fills, fill_name)(flat.size, *args, flat.ctypes.data_as(_REAL))
+        else:
+            _fill_by_single_calls(flat, parts, single)
     if size is None and shape == ():
-        return float(out[0])
-    return out.reshape(shape)
+        return float(out[()])
+    return out
+
+
+def _fill_by_single_calls(flat, parts, single):
+    # Used only without the companion library: one export call per value.
+    holders = [ctypes.c_double() for _ in parts]
+    refs = [ctypes.byref(h) for h in holders]
+    for k in range(flat.size):
+        for holder, (array, step) in zip(holders, parts):
+            holder.value = array[k * step]
+        flat[k] = single(*refs)
 
 
 def random(size=None):
@@ -66,9 +153,20 @@ def random(size=None):
     Returns
     -------
     float or ndarray
+
+    Raises
+    ------
+    ValueError
+        If ``size`` is not an int or a tuple of ints, or is negative.
+
+    Examples
+    --------
+    >>> from orvane import random
+    >>> random.reset()
+    >>> random.random(3).round(6).tolist()
+    [0.814724, 0.135477, 0.905792]
     """
-    ran = raw.RanMT
-    return _draw(size, [], lambda: ran())
+    return _fill(size, [], "FillRanMT", lambda: raw.RanMT())
 
 
 def uniform(low=0.0, high=1.0, size=None):
@@ -77,23 +175,21 @@ def uniform(low=0.0, high=1.0, size=None):
     Parameters
     ----------
     low, high : float or array_like
-        Ends of the interval; arrays are broadcast, as in numpy.
+        Ends of the interval, finite; arrays are broadcast, as in numpy.
     size : int or tuple of int, optional
         Shape of the result.
 
     Returns
     -------
     float or ndarray
+
+    Raises
+    ------
+    ValueError
+        If ``low`` or ``high`` is not real and finite, or the shapes do not fit.
     """
-    unif = raw.UnifMT
-    a, b = ctypes.c_double(), ctypes.c_double()
-    ra, rb = ctypes.byref(a), ctypes.byref(b)
-
-    def one(lo, hi):
-        a.value, b.value = lo, hi
-        return unif(ra, rb)
-
-    return _draw(size, [low, high], one)
+    params = [("low", real_input("low", low)), ("high", real_input("high", high))]
+    return _fill(size, params, "FillUnifMT", raw.UnifMT)
 
 
 def triangular(left, mode, right, size=None):
@@ -106,7 +202,7 @@ def triangular(left, mode, right, size=None):
     Parameters
     ----------
     left, mode, right : float or array_like
-        Broadcast as in numpy; ``left < right`` and ``left <= mode <= right``.
+        Broadcast as in numpy; finite, ``left < right`` and ``left <= mode <= right``.
     size : int or tuple of int, optional
 
     Returns
@@ -116,17 +212,14 @@ def triangular(left, mode, right, size=None):
     Raises
     ------
     ValueError
-        If ``left >= right`` or ``mode`` lies outside ``[left, right]``.
+        If ``left >= right``, ``mode`` lies outside ``[left, right]``, a value
+        is not real and finite, or the shapes do not fit.
     """
-    lo, md, hi = (np.asarray(v, dtype=np.float64) for v in (left, mode, right))
+    lo, md, hi = (real_input(name, v) for name, v in
+                  (("left", left), ("mode", mode), ("right", right)))
+    _shape(size, [("left", lo), ("mode", md), ("right", hi)])  # a shape mismatch first
     if np.any(~(lo < hi)) or np.any(~((lo <= md) & (md <= hi))):
         raise ValueError("triangular needs left < right and left <= mode <= right")
-    tria = raw.TriaMT
-    a, b, c = ctypes.c_double(), ctypes.c_double(), ctypes.c_double()
-    ra, rb, rc = ctypes.byref(a), ctypes.byref(b), ctypes.byref(c)
-
-    def one(l, m, h):
-        a.value, b.value, c.value = l, h, (m - l) / (h - l)
-        return tria(ra, rb, rc)
-
-    return _draw(size, [lo, md, hi], one)
+    fraction = (md - lo) / (hi - lo)
+    return _fill(size, [("left", lo), ("right", hi), ("mode", fraction)], "FillTriaMT",
+                 raw.TriaMT)

@@ -9,7 +9,7 @@ completion minus due date, tardiness is lateness where positive, else 0.
 import numpy as np
 
 from . import raw
-from ._arrays import int_ref, ptr, real_array
+from ._arrays import int_array, int_ref, integer_input, ptr, real_input
 from ._result import Result
 
 __all__ = ["sequence", "evaluate", "RULES"]
@@ -19,18 +19,23 @@ ATRAD_MAX_JOBS = raw.ATRAD_MAX_JOBS
 EVALUATE_MAX_JOBS = raw.ESTSEC_MAX_JOBS
 
 
+def _vector(name, values):
+    array = real_input(name, values)
+    if array.ndim != 1:
+        raise ValueError(f"{name} must be a 1-D array (one value per job), not of shape "
+                         f"{array.shape}")
+    return np.ascontiguousarray(array)
+
+
 def _jobs(p, d, w):
-    p = real_array(p).reshape(-1)
-    d = real_array(d).reshape(-1)
+    p = _vector("p", p)
+    d = _vector("d", d)
     n = p.size
     if d.size != n:
         raise ValueError(f"p and d must have the same length, not {n} and {d.size}")
-    w = np.ones(n) if w is None else real_array(w).reshape(-1)
+    w = np.ones(n) if w is None else _vector("w", w)
     if w.size != n:
         raise ValueError(f"w must have one weight per job ({n}), not {w.size}")
-    for name, values in (("p", p), ("d", d), ("w", w)):
-        if not np.all(np.isfinite(values)):
-            raise ValueError(f"{name} must not contain NaN or infinite values")
     return n, p, d, w
 
 
@@ -60,8 +65,9 @@ def sequence(p, d, w=None, rule="atrad"):
     Raises
     ------
     ValueError
-        An unknown rule, lengths that differ, NaN or infinite data, or more
-        than 50 jobs for ``"atrad"``.
+        An unknown rule, lengths that differ, data that is not a 1-D array of
+        real, finite numbers (NaN, infinities, complex values), or more than
+        50 jobs for ``"atrad"``.
 
     Examples
     --------
@@ -69,7 +75,7 @@ def sequence(p, d, w=None, rule="atrad"):
     >>> sequence([3, 1, 2], [6, 1, 3], rule="critical_ratio").tolist()
     [1, 2, 0]
     """
-    if rule not in RULES:
+    if not isinstance(rule, str) or rule not in RULES:
         raise ValueError(f"rule must be one of {RULES}, not {rule!r}")
     n, p, d, w = _jobs(p, d, w)
     if rule == "atrad":
@@ -113,8 +119,9 @@ def evaluate(p, d, w, order):
     Raises
     ------
     ValueError
-        No jobs or more than 300, lengths that differ, NaN or infinite data,
-        or an order that is not a permutation of 0..n-1.
+        No jobs or more than 300, lengths that differ, data that is not a
+        1-D array of real, finite numbers, or an order that is not a
+        permutation of 0..n-1 given as whole numbers (not booleans).
 
     Examples
     --------
@@ -126,18 +133,21 @@ def evaluate(p, d, w, order):
     n, p, d, w = _jobs(p, d, w)
     if not 1 <= n <= EVALUATE_MAX_JOBS:
         raise ValueError(f"evaluate takes 1 to {EVALUATE_MAX_JOBS} jobs, not {n}")
-    jobs = np.asarray(order).reshape(-1)
-    if jobs.size != n or not np.array_equal(np.sort(jobs), np.arange(n)):
+    if np.ndim(order) != 1:
+        raise ValueError(f"order must be a 1-D array of job numbers, not of shape "
+                         f"{np.shape(order)}")
+    jobs = integer_input("order", order)
+    if (jobs.size != n or jobs.min() < 0 or jobs.max() >= n
+            or np.bincount(jobs, minlength=n).max() != 1):
         raise ValueError(f"order must be a permutation of the jobs 0..{n - 1}")
-    job_data = np.concatenate([[n], jobs]).astype(np.int32)
+    job_data = int_array(np.concatenate([[n], jobs]))
     times = np.concatenate([d, np.zeros(n), p])
     out = np.zeros(3 * n + 7)
     if not raw.EstSec(ptr(job_data), ptr(times), ptr(out)):
         raise RuntimeError("EstSec refused a sequence that passed the package's checks")
     tardiness = out[n:2 * n]
-    weighted = 0.0
-    for position, job in enumerate(jobs):
-        weighted = weighted + w[job] * tardiness[position]
+    # Summed one term at a time in position order (cumsum, not numpy's pairwise sum).
+    weighted = np.cumsum(w[jobs] * tardiness)[-1]
     names = ("mean_lateness", "mean_tardiness", "max_tardiness", "mean_completion",
              "total_tardiness", "total_lateness", "max_lateness")
     result = Result(lateness=out[:n], tardiness=tardiness, completion=out[2 * n:3 * n])

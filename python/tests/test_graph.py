@@ -173,3 +173,69 @@ REFUSALS = [
 def test_bad_graphs_are_refused_before_any_call(call, message):
     with pytest.raises(ValueError, match=message):
         call()
+
+
+def _reference_undirected(tails, heads, values, n):
+    """Both directions of every arc, grouped by tail by a stable sort: the given arcs first."""
+    t = np.concatenate([tails, heads])
+    h = np.concatenate([heads, tails])
+    v = np.concatenate([values, values])
+    order = np.argsort(t, kind="stable")
+    first = np.searchsorted(t[order], np.arange(n + 1))
+    return first, h[order], v[order]
+
+
+@pytest.mark.parametrize("form", ["csr", "dense", "shuffled edge list"])
+def test_undirected_forward_star_keeps_the_given_order_in_each_group(rng, form):
+    # Ties in Dijkstra and Prim follow the arc order, so the grouping must be exactly
+    # the stable one, whichever way it is computed.
+    from orvane.graph import _ForwardStar, _group, _star
+    n = 40
+    dense = random_graph(rng, n, 0.2)
+    tails, heads = np.nonzero(dense)
+    values = dense[tails, heads].astype(np.int64)
+    if form == "csr":
+        graph = scipy_sparse.csr_matrix(dense.astype(np.int32))
+    elif form == "dense":
+        graph = dense
+    else:
+        shuffle = rng.permutation(tails.size)
+        tails, heads, values = tails[shuffle], heads[shuffle], values[shuffle]
+        graph = EdgeList(tails, heads, values, n_nodes=n)
+    star = _star(graph, None, "weights", "weight")
+    both = star.undirected()
+    first, head, value = _reference_undirected(tails, heads, values, n)
+    assert np.array_equal(both.first, first)
+    assert np.array_equal(both.head, head) and np.array_equal(both.value, value)
+    keys = rng.integers(0, n, 500)
+    order, starts = _group(keys, n)
+    assert np.array_equal(order, np.argsort(keys, kind="stable"))
+    assert np.array_equal(starts, np.searchsorted(np.sort(keys), np.arange(n + 1)))
+    assert isinstance(both, _ForwardStar)
+
+
+def test_an_int32_csr_matrix_is_passed_without_a_copy():
+    from orvane.graph import _star
+    csr = scipy_sparse.csr_matrix(np.array([[0, 3, 1], [0, 0, 1], [2, 0, 0]], dtype=np.int32))
+    star = _star(csr, None, "weights", "weight")
+    assert np.shares_memory(star.head, csr.indices) and np.shares_memory(star.value, csr.data)
+    assert shortest_paths(csr, 0).tolist() == [0, 3, 1]
+
+
+def test_networkx_graphs_give_their_weights_and_capacities():
+    nx = pytest.importorskip("networkx")
+    directed = nx.DiGraph()
+    directed.add_weighted_edges_from([(0, 1, 4), (0, 2, 1), (2, 1, 2), (1, 3, 5)])
+    assert shortest_paths(directed, 0).tolist() == [0, 3, 1, 8]
+    # Undirected: every edge both ways; labels other than 0..n-1 in the graph's node order.
+    named = nx.Graph()
+    named.add_edge("a", "b", weight=3, capacity=2)
+    named.add_edge("b", "c", weight=1, capacity=5)
+    named.add_edge("a", "c", weight=7, capacity=1)
+    assert shortest_paths(named, 2).tolist() == [4, 1, 0]
+    assert minimum_spanning_tree(named).weight == 4
+    flow = maximum_flow(named, 0, 2)
+    assert flow.flow_value == nx.maximum_flow_value(named, "a", "c") == 3
+    multi = nx.MultiDiGraph([(0, 1), (0, 1)])
+    with pytest.raises(ValueError, match="multigraph"):
+        shortest_paths(multi, 0)
