@@ -20,6 +20,11 @@
 #             (needs root: CI's throwaway machine); a /usr/local install's
 #             Python package where Debian's python3 looks;
 #   docs      the documentation pages (scripts/docs.sh), warnings as errors.
+#   web       the WebAssembly build (scripts/build-wasm.sh) with the C tests
+#             that apply under node, and the page of scripts/web.sh in Debian's
+#             headless Chromium (puppeteer-core from npm): its simplex steps
+#             against the native build's, each view on a screenshot (kept in
+#             build/web-test), its fingerprints against the stored ones.
 #
 # Usage: scripts/test.sh [step...]    (no step: all of them, in this order)
 # ORVANE_JOBS sets the parallel jobs of builds and tests (default: all cores).
@@ -354,6 +359,30 @@ assert orvane.solve([[2.0]], [4.0])[0][0] == 2.0'"
 
 step_docs() {
   run_check "the documentation pages build without a warning" scripts/docs.sh -q
+}
+
+step_web() {
+  local python=/usr/bin/python3 out=build/web-test
+  [[ -x $python ]] || python=python3
+  if ! ORVANE_JOBS=$jobs scripts/build-wasm.sh; then
+    fail "building build/wasm"
+    return 1
+  fi
+  run_ctest --test-dir build/wasm -j "$jobs"
+  scripts/web.sh >/dev/null || { fail "putting the page together (scripts/web.sh)"; return 1; }
+  rm -rf "$out"
+  mkdir -p "$out"
+  # The native steps to compare with: the native step's library.
+  if ! ORVANE_LIBRARY="$root/build/native/lib/libOrvane.so.1" "$python" \
+       tests/web/expected_steps.py "$out/expected.json"; then
+    fail "the native simplex steps (is build/native built? run the native step first)"
+    return 1
+  fi
+  if [[ ! -d tests/web/node_modules ]] || [[ tests/web/package-lock.json -nt tests/web/node_modules ]]; then
+    (cd tests/web && npm ci --no-audit --no-fund) || { fail "npm ci in tests/web"; return 1; }
+  fi
+  run_check "the page in headless Chromium" node tests/web/page_test.mjs build/web \
+    "$out/expected.json" tests/crossplatform/fingerprints.txt "$out/shots"
 }
 
 # ---- run ----------------------------------------------------------------------

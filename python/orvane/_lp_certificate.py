@@ -37,10 +37,11 @@ def _ratio(amount, scale):
         return np.where(amount == 0, 0.0, amount / scale)
 
 
-def marginals(problem, x, y_ub, y_eq):
-    """scipy's ``ineqlin``, ``eqlin``, ``lower`` and ``upper`` from the row multipliers."""
+def marginals(problem, x, y_ub, y_eq, in_basis):
+    """scipy's ``ineqlin``, ``eqlin``, ``lower`` and ``upper`` from the row multipliers, and
+    the reduced costs; a variable ``in_basis`` has none (its bounds' marginals are 0)."""
     p = problem
-    reduced = p.c - p.A_ub.T @ y_ub - p.A_eq.T @ y_eq
+    reduced = np.where(in_basis, 0.0, p.c - p.A_ub.T @ y_ub - p.A_eq.T @ y_eq)
     lower = np.where(np.isfinite(p.low), np.maximum(reduced, 0.0), 0.0)
     upper = np.where(np.isfinite(p.high), np.minimum(reduced, 0.0), 0.0)
     with np.errstate(invalid="ignore"):

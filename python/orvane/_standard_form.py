@@ -18,73 +18,97 @@ from ._result import Result
 __all__ = ["StandardForm", "Equilibrated", "check_problem"]
 
 
+def _real(name, value, what, finite=True):
+    """``value`` as a float64 array; ``ValueError`` naming ``name`` for anything that is not
+    real numbers (complex values, text, ``None`` inside an array, ragged nesting)."""
+    if hasattr(value, "toarray"):  # a scipy sparse matrix or array
+        value = value.toarray()
+    try:
+        given = np.asarray(value)
+    except (TypeError, ValueError) as error:
+        raise ValueError(f"{name} must be {what} of real numbers: {error}") from None
+    if np.iscomplexobj(given):
+        raise ValueError(f"{name} must be real, not complex")
+    if given.dtype.kind not in "biuf":
+        if given.dtype == object and np.any(np.equal(given, None)):
+            raise ValueError(f"{name} must be {what} of real numbers, without None")
+        try:
+            given = given.astype(np.float64)
+        except (TypeError, ValueError) as error:
+            if "complex" in str(error):
+                raise ValueError(f"{name} must be real, not complex") from None
+            raise ValueError(f"{name} must be {what} of real numbers: {error}") from None
+    array = np.array(given, dtype=np.float64)
+    if finite and not np.all(np.isfinite(array)):
+        raise ValueError(f"{name} must not contain NaN or infinite entries")
+    return array
+
+
 def _dense(name, matrix, columns):
     if matrix is None:
         return np.zeros((0, columns))
-    if hasattr(matrix, "toarray"):  # a scipy sparse matrix or array
-        matrix = matrix.toarray()
-    try:
-        array = np.array(matrix, dtype=np.float64)
-    except (TypeError, ValueError) as error:
-        raise ValueError(f"{name} must be a matrix of real numbers: {error}") from None
+    array = _real(name, matrix, "a matrix")
     if array.ndim == 1 and array.size == columns:
         array = array.reshape(1, columns)
     if array.ndim != 2 or array.shape[1] != columns:
         raise ValueError(f"{name} must have shape (k, {columns}) to match c, not {array.shape}")
-    if not np.all(np.isfinite(array)):
-        raise ValueError(f"{name} must not contain NaN or infinite entries")
     return array
 
 
 def _vector(name, vector, rows):
     if vector is None:
         vector = np.zeros(0)
-    try:
-        array = np.array(vector, dtype=np.float64).reshape(-1)
-    except (TypeError, ValueError) as error:
-        raise ValueError(f"{name} must be a vector of real numbers: {error}") from None
+    array = _real(name, vector, "a vector")
+    if array.ndim > 1 and array.size != max(array.shape, default=0):
+        raise ValueError(f"{name} must be one-dimensional, not of shape {array.shape}")
+    array = array.reshape(-1)
     if array.size != rows:
         raise ValueError(f"{name} must have {rows} entries to match the rows of its matrix, "
                          f"not {array.size}")
-    if not np.all(np.isfinite(array)):
-        raise ValueError(f"{name} must not contain NaN or infinite entries")
     return array
 
 
 def _bounds(bounds, count):
     if bounds is None:
         bounds = (0, None)
-    pairs = np.array(bounds, dtype=object)
+    try:
+        pairs = np.array(bounds, dtype=object)
+    except (TypeError, ValueError) as error:
+        raise ValueError(f"bounds must be (low, high) pairs: {error}") from None
     if pairs.shape == (2,):
-        pairs = np.array([tuple(bounds)] * count, dtype=object)
+        pairs = np.broadcast_to(pairs, (count, 2))
     if pairs.shape != (count, 2):
-        raise ValueError(f"bounds must be one (low, high) pair or {count} pairs, one per variable")
-    low = np.array([-np.inf if v is None else v for v in pairs[:, 0]], dtype=np.float64)
-    high = np.array([np.inf if v is None else v for v in pairs[:, 1]], dtype=np.float64)
-    if np.any(np.isnan(low)) or np.any(np.isnan(high)):
+        raise ValueError(f"bounds must be one (low, high) pair or {count} pairs, one per "
+                         f"variable, not of shape {pairs.shape}")
+    missing = np.equal(pairs, None)
+    values = _real("bounds", np.where(missing, 0.0, pairs), "pairs", finite=False)
+    if np.any(np.isnan(values)):
         raise ValueError("bounds must not contain NaN")
+    low = np.where(missing[:, 0], -np.inf, values[:, 0])
+    high = np.where(missing[:, 1], np.inf, values[:, 1])
     if np.any(low == np.inf) or np.any(high == -np.inf):
-        raise ValueError("a lower bound of +inf or an upper bound of -inf leaves no value")
+        raise ValueError("bounds: a lower bound of +inf or an upper bound of -inf leaves "
+                         "no value")
     return low, high
 
 
 def check_problem(c, A_ub, b_ub, A_eq, b_eq, bounds):
     """Validate and convert the arguments of ``linprog``; raise ``ValueError`` naming the culprit."""
-    try:
-        cost = np.array(c, dtype=np.float64).reshape(-1)
-    except (TypeError, ValueError) as error:
-        raise ValueError(f"c must be a vector of real numbers: {error}") from None
+    if c is None:
+        raise ValueError("c must be given (a vector of costs)")
+    cost = _real("c", c, "a vector")
+    if cost.ndim > 1:
+        raise ValueError(f"c must be one-dimensional, not of shape {cost.shape}")
+    cost = cost.reshape(-1)
     if cost.size == 0:
         raise ValueError("c must have at least one entry")
-    if not np.all(np.isfinite(cost)):
-        raise ValueError("c must not contain NaN or infinite entries")
     count = cost.size
-    a_ub = _dense("A_ub", A_ub, count)
-    a_eq = _dense("A_eq", A_eq, count)
     if (A_ub is None) != (b_ub is None):
         raise ValueError("A_ub and b_ub must be given together")
     if (A_eq is None) != (b_eq is None):
         raise ValueError("A_eq and b_eq must be given together")
+    a_ub = _dense("A_ub", A_ub, count)
+    a_eq = _dense("A_eq", A_eq, count)
     v_ub = _vector("b_ub", b_ub, a_ub.shape[0])
     v_eq = _vector("b_eq", b_eq, a_eq.shape[0])
     low, high = _bounds(bounds, count)
@@ -151,6 +175,8 @@ class StandardForm:
             A[row, structural + t] = 1.0
             slack_of_row[row] = structural + t
         self.slack_of_row = slack_of_row
+        # The column each upper-bound row bounds, in row order after the equalities.
+        self.bounded_column = np.array([k for k, _ in bound_rows], dtype=np.intp)
         self.rows_ub, self.rows_eq = rows_ub, rows_eq
         self.A, self.b, self.m, self.n = A, b, m, n
         self.recover = recover

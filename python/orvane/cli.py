@@ -110,6 +110,7 @@ def _run_lp(args):
                                     f"{lp.objective_constant:.12g} from the objective row's RHS)")
         nonzero = int(np.count_nonzero(np.abs(res.x) > 1e-12))
         summary["solution"] = f"{nonzero} of {n} variables nonzero"
+        _lp_duals(lp, res, result, summary)
     else:
         summary["message"] = res.message
     summary["iterations"] = f"{res.nit} ({seconds:.2f} s)"
@@ -124,6 +125,53 @@ def _run_lp(args):
     if steps and not args.json:
         args.printed += "\n" + "\n\n".join(str(step) for step in steps) + "\n"
     return EXIT_SOLVED if res.status == 0 else EXIT_NO_SOLUTION
+
+
+# Rows of the text summary's table of marginals, the largest first.
+DUALS_SHOWN = 20
+
+
+def _row_marginals(lp, res):
+    """Each MPS row's marginal (d objective / d its right-hand side) and activity (A x).
+
+    ``linprog_args`` gives each row that is not an equality one ``A_ub`` row per finite
+    side, the upper side first and the lower side negated; a row's marginal is the sum of
+    its sides' (at most one is not 0)."""
+    equal = lp.row_lower == lp.row_upper
+    rows = np.flatnonzero(~equal)
+    upper = np.isfinite(lp.row_upper[rows])
+    lower = np.isfinite(lp.row_lower[rows])
+    first = np.cumsum(upper.astype(int) + lower) - upper - lower  # of each row's sides
+    marginal = np.zeros(len(lp.row_names))
+    y_ub = res.ineqlin.marginals
+    marginal[rows[upper]] += y_ub[first[upper]]
+    marginal[rows[lower]] -= y_ub[(first + upper)[lower]]
+    marginal[equal] = res.eqlin.marginals
+    return marginal, lp.A @ res.x
+
+
+def _lp_duals(lp, res, result, summary):
+    """The marginals: scipy's four blocks and, by name, each row's and column's."""
+    marginal, activity = _row_marginals(lp, res)
+    reduced = res.lower.marginals + res.upper.marginals
+    result["marginals"] = {key: {"marginals": res[key].marginals.tolist(),
+                                 "residual": res[key].residual.tolist()}
+                           for key in ("ineqlin", "eqlin", "lower", "upper")}
+    result["row_duals"] = {name: {"marginal": float(y), "activity": float(a)}
+                           for name, y, a in zip(lp.row_names, marginal, activity)}
+    result["reduced_costs"] = dict(zip(lp.column_names, reduced.tolist()))
+    binding = np.flatnonzero(marginal)
+    order = binding[np.argsort(-np.abs(marginal[binding]), kind="stable")]
+    summary["duals"] = (f"{binding.size} of {len(lp.row_names)} rows with a non-zero "
+                        f"marginal, {int(np.count_nonzero(reduced))} of "
+                        f"{len(lp.column_names)} columns with a non-zero reduced cost")
+    if order.size:
+        shown = order[:DUALS_SHOWN]
+        summary["marginals"] = [{"row": lp.row_names[i], "marginal": float(marginal[i]),
+                                     "activity": float(activity[i])} for i in shown]
+        if order.size > shown.size:
+            summary["marginals"].append({"row": f"({order.size - shown.size} more)",
+                                             "marginal": None, "activity": None})
 
 
 def _lp_steps(args, lp, arguments, result, summary):

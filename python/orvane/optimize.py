@@ -465,6 +465,36 @@ def _two_phase(form, scaled, options):
 # ---------------------------------------------------------------------------
 
 
+def _options(options):
+    """The driver's settings: the defaults with ``options`` applied, each checked."""
+    settings = dict(_DEFAULTS)
+    if options is None:
+        return settings
+    if not isinstance(options, dict):
+        raise ValueError(f"options must be a dict, not {type(options).__name__}")
+    unknown = set(options) - set(settings)
+    if unknown:
+        raise ValueError(f"unknown options: {sorted(unknown)}; known: {sorted(settings)}")
+    for key, value in options.items():
+        integral = key in ("maxiter", "restarts")
+        if key == "maxiter" and value is None:
+            continue
+        if integral:
+            ok = isinstance(value, (int, np.integer)) and not isinstance(value, bool) \
+                and value >= (1 if key == "maxiter" else 0)
+            if not ok:
+                raise ValueError(f"options['{key}'] must be an integer of at least "
+                                 f"{1 if key == 'maxiter' else 0}, not {value!r}")
+        else:
+            ok = isinstance(value, (int, float, np.integer, np.floating)) \
+                and not isinstance(value, bool) and np.isfinite(value) and value >= 0
+            if not ok:
+                raise ValueError(f"options['{key}'] must be a finite number >= 0, "
+                                 f"not {value!r}")
+        settings[key] = value
+    return settings
+
+
 def linprog(c, A_ub=None, b_ub=None, A_eq=None, b_eq=None, bounds=(0, None),
             method="two-phase", options=None):
     """Minimise a linear objective subject to linear constraints and bounds.
@@ -575,13 +605,8 @@ def linprog(c, A_ub=None, b_ub=None, A_eq=None, b_eq=None, bounds=(0, None),
     >>> res.status, round(res.fun, 9), res.x.round(9).tolist()
     (0, -36.0, [2.0, 6.0])
     """
-    settings = dict(_DEFAULTS)
-    if options:
-        unknown = set(options) - set(settings)
-        if unknown:
-            raise ValueError(f"unknown options: {sorted(unknown)}; known: {sorted(settings)}")
-        settings.update(options)
-    if method not in ("two-phase", "big-m"):
+    settings = _options(options)
+    if not isinstance(method, str) or method not in ("two-phase", "big-m"):
         raise ValueError(f"method must be 'two-phase' or 'big-m', not {method!r}")
     problem = check_problem(c, A_ub, b_ub, A_eq, b_eq, bounds)
     form = StandardForm(problem)
@@ -599,14 +624,27 @@ def linprog(c, A_ub=None, b_ub=None, A_eq=None, b_eq=None, bounds=(0, None),
                             message=message, nit=nit, basis=np.asarray(basic, dtype=np.intp))
     if status == 0:
         x = form.solution(z)
+        # A basic column's multiplier is 0 by definition, not the rounding residue that
+        # solving for it leaves: the rows whose slack is basic, the variables with a
+        # basic column.
+        columns = np.asarray(basic)[np.asarray(basic) < form.n]
+        w = np.where(np.isin(form.slack_of_row, columns), 0.0, w)
         y_ub = -w[:form.rows_ub]
         y_eq = -w[form.rows_ub:form.rows_ub + form.rows_eq]
-        duals, reduced = marginals(problem, x, y_ub, y_eq)
+        # A variable's column in the basis, and the slack of its upper-bound row too when
+        # it has one (else that row's multiplier is its upper bound's marginal).
+        free_of_bound = np.isin(np.arange(form.structural), columns)
+        bound_slacks = form.slack_of_row[form.rows_ub + form.rows_eq:]
+        free_of_bound[form.bounded_column] &= np.isin(bound_slacks, columns)
+        in_basis = np.any(form.recover[:, free_of_bound] != 0, axis=1)
+        duals, reduced = marginals(problem, x, y_ub, y_eq, in_basis)
         failure = certify(problem, x, duals, reduced, scaled.sizes(form), settings["feas_tol"],
                           settings["dual_tol"])
         if failure:
             result.status = 4
             result.message = f"Numerical difficulties: the answer is not proven optimal: {failure}."
+        # Proven within dual_tol: the rounding residue of a wrong sign is dropped.
+        np.minimum(duals["ineqlin"].marginals, 0.0, out=duals["ineqlin"].marginals)
         result.update(x=x, fun=float(problem.c @ x), slack=duals["ineqlin"].residual,
                       con=duals["eqlin"].residual, **duals)
     result.success = result.status == 0

@@ -72,6 +72,31 @@ def test_lp_statuses_and_exit_codes(tmp_path, capfd):
             assert "x" not in result
 
 
+def test_lp_shows_the_marginals_of_each_row_and_column(tmp_path, capfd):
+    # min x1 + 3 x2 with 2 <= x1 + x2 <= 10 (a ranged row, binding below) and x1 = x2:
+    # the optimum 4 at (1, 1) rises by 2 per unit of the lower side and falls by 1 per
+    # unit of the equality's right-hand side; x2 <= 0.5 would bind with marginal -4.
+    lp = LinearProgram.from_linprog([1, 3], A_ub=[[1, 1]], b_ub=[10], A_eq=[[1, -1]],
+                                    b_eq=[0], bounds=[(0, None), (0, 5)], name="RANGED")
+    lp.row_lower[0] = 2.0
+    path = tmp_path / "ranged.mps"
+    write_mps(path, lp)
+    code, result, _ = run_json(capfd, "lp", path)
+    assert code == 0 and result["objective"] == pytest.approx(4.0)
+    rows = result["row_duals"]
+    assert rows["R1"] == pytest.approx({"marginal": 2.0, "activity": 2.0})
+    assert rows["R2"] == pytest.approx({"marginal": -1.0, "activity": 0.0})
+    assert result["reduced_costs"] == pytest.approx({"X1": 0.0, "X2": 0.0})
+    blocks = result["marginals"]
+    assert blocks["ineqlin"]["marginals"] == pytest.approx([0.0, -2.0])  # x1 + x2 <= 10, -x1 - x2 <= -2
+    assert blocks["ineqlin"]["residual"] == pytest.approx([8.0, 0.0])
+    assert blocks["upper"]["residual"] == [None, pytest.approx(4.0)]  # inf in JSON is null
+    code, out, _ = run(capfd, "lp", path)
+    assert "2 of 2 rows with a non-zero marginal" in out
+    assert [line.split() for line in out.splitlines() if line.startswith("   R")] == [
+        ["R1", "2", "2"], ["R2", "-1", "0"]]
+
+
 def test_lp_steps_show_every_tableau(tmp_path, capfd):
     # Wyndor Glass as a minimisation: min -3 x - 5 y; the MPS names label the columns.
     wyndor = lp_file(tmp_path, "wyndor", [-3, -5], [[1, 0], [0, 2], [3, 2]], [4, 12, 18])

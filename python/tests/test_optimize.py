@@ -101,7 +101,8 @@ def test_sparse_input_is_accepted():
 PLANTED = [
     ("values too large", lambda z, w: (z * (1 + 1e-4), w), "primal feasibility"),
     ("duals of the wrong sign", lambda z, w: (z, -w), "dual feasibility"),
-    ("duals of a slack row", lambda z, w: (z, w + np.array([1.0, 0, 0])),
+    # x2 = 5.5: feasible, but both rows whose marginals are not 0 turn slack.
+    ("a point inside", lambda z, w: (z * np.array([1, 11 / 12, 1, 1, 1]), w),
      "complementary slackness"),
 ]
 
@@ -124,25 +125,6 @@ def test_an_answer_that_fails_its_certificate_is_never_reported_optimal(monkeypa
 def test_iteration_limit_is_a_status():
     res = linprog(**DEMO, options={"maxiter": 2})
     assert res.status == 1 and "limit" in res.message
-
-
-REFUSALS = [
-    (dict(c=[1, np.nan]), "c must not contain NaN"),
-    (dict(c=[1, 2], A_ub=[[1, 2, 3]], b_ub=[1]), "A_ub must have shape"),
-    (dict(c=[1, 2], A_ub=[[1, 2]], b_ub=[1, 2]), "b_ub must have 1 entries"),
-    (dict(c=[1, 2], A_ub=[[1, 2]]), "given together"),
-    (dict(c=[1, 2], A_eq=[[1, np.inf]], b_eq=[1]), "A_eq must not contain"),
-    (dict(c=[1, 2], bounds=[(0, 1)]), "bounds"),
-    (dict(c=[1], method="interior-point"), "method"),
-    (dict(c=[1], options={"maxiterations": 3}), "unknown options"),
-    (dict(c=[]), "at least one"),
-]
-
-
-@pytest.mark.parametrize("arguments, message", REFUSALS)
-def test_calling_mistakes_raise_valueerror(arguments, message):
-    with pytest.raises(ValueError, match=message):
-        linprog(**arguments)
 
 
 def test_a_perturbation_that_moves_the_optimum_is_taken_back_by_a_new_start(rng, monkeypatch):

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "exports/boundary.h"
 #include "lib/ludcmp.h"
@@ -18,8 +19,14 @@ extern "C" ORV_API double LESolve(const int32_t* n, const double* A, const doubl
     const int32_t order = *n;    // read once
     if (order <= 0) return 1.0;  // the empty system: nothing read or written
 
-    // Every input is copied before x is written, so x may be A or b.
-    Matrix<double> a(order, order);
+    // Every input is copied before x is written, so x may be A or b. The
+    // copy of A is the one working matrix of the call, factorised in place,
+    // and its block carries the elimination's working storage: one large
+    // block per call. A block obtained fresh from the system costs a page
+    // fault per page; one block that the allocator can keep between calls
+    // costs none (several, freed together, exceed what it keeps).
+    const EliminationSchedule schedule = defaultEliminationSchedule();
+    Matrix<double> a(order, order, LUdcmp::workDoubles(order, schedule, nullptr));
     Vector<double> vb(order);
     Vector<double> vx(order);
     for (int32_t i = 0; i < order; ++i) {
@@ -30,7 +37,7 @@ extern "C" ORV_API double LESolve(const int32_t* n, const double* A, const doubl
       for (int32_t j = 0; j < order; ++j) row[j] = rowOfA[j];
     }
 
-    LUdcmp alu(a);
+    LUdcmp alu(std::move(a), schedule);
     alu.solve(vb, vx);
     const double determinant = alu.determinant();
     for (int32_t i = 0; i < order; ++i) x[i] = vx[i];

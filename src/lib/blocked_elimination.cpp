@@ -1,8 +1,7 @@
 #include "lib/blocked_elimination.h"
 
 #include <algorithm>
-#include <atomic>
-#include <memory>
+#include <optional>
 #include <vector>
 
 #include "lib/elimination_kernels.h"
@@ -33,42 +32,6 @@ constexpr int32_t kMinColumnChunk = 96;
 // The exchanges left of a panel, in blocks of this many columns.
 constexpr int32_t kLeftChunk = 512;
 
-// One scratch area per member of the team; a task borrows a free one.
-class ScratchAreas {
- public:
-  ScratchAreas(int32_t count, int64_t doubles)
-      : size(doubles),
-        store(static_cast<size_t>(count * doubles)),
-        busy(new std::atomic<bool>[count]()),
-        count(count) {}
-
-  class Lease {
-   public:
-    explicit Lease(ScratchAreas& areas) : areas(areas) {
-      for (;;) {
-        for (slot = 0; slot < areas.count; ++slot) {
-          bool expected = false;
-          if (areas.busy[slot].compare_exchange_strong(expected, true)) return;
-        }
-      }
-    }
-    ~Lease() { areas.busy[slot].store(false); }
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-    double* data() { return areas.store.data() + slot * areas.size; }
-
-   private:
-    ScratchAreas& areas;
-    int32_t slot = 0;
-  };
-
- private:
-  int64_t size;
-  LargeArray<double> store;
-  std::unique_ptr<std::atomic<bool>[]> busy;
-  int32_t count;
-};
-
 void exchangeRowParts(double* a, int64_t ld, int32_t k0, const int32_t* pivots, int32_t steps,
                       int32_t c0, int32_t c1) {
   for (int32_t s = 0; s < steps; ++s) {
@@ -98,7 +61,26 @@ void transposePanel(double* m, int64_t ld, double* p, int32_t rows, int32_t widt
   }
 }
 
+// Panels of the order n: narrower for small matrices, where the panel is
+// most of the work.
+int32_t panelWidthAt(int32_t n) { return n < kWidePanelsFrom ? kPanelWidth / 2 : kPanelWidth; }
+
 }  // namespace
+
+int32_t eliminationMembers(int32_t n, const EliminationSchedule& schedule,
+                           const ThreadTeam* team) {
+  if (schedule.threads <= 1 || n < schedule.parallelFromOrder) return 1;
+  return team != nullptr ? team->size() : schedule.threads;
+}
+
+int64_t eliminationWorkDoubles(int32_t n, const EliminationSchedule& schedule, int32_t members) {
+  if (n <= 0) return 0;
+  const EliminationKernels& kernels =
+      eliminationKernels(std::min(schedule.width, widestSimdWidth()));
+  // The panel, stored by columns, then a scratch area per member.
+  return static_cast<int64_t>(n) * std::min(n, panelWidthAt(n)) +
+         static_cast<int64_t>(members) * kernels.scratchDoubles(n);
+}
 
 EliminationSchedule defaultEliminationSchedule() {
   return EliminationSchedule{simdWidth(), threadLimit(), kParallelFromOrder};
@@ -109,20 +91,34 @@ double largestMagnitude(const double* values, int32_t count, SimdWidth width) {
 }
 
 void eliminateBlocked(Matrix<double>& f, Vector<double>& scale, Vector<int32_t>& pivotRows,
-                      double& parity, const EliminationSchedule& schedule) {
+                      double& parity, const EliminationSchedule& schedule, ThreadTeam* callTeam,
+                      double* work) {
   const int32_t n = f.rows();
   if (n <= 0) return;
   const EliminationKernels& kernels =
       eliminationKernels(std::min(schedule.width, widestSimdWidth()));
-  const bool parallel = schedule.threads > 1 && n >= schedule.parallelFromOrder;
-  ThreadTeam team(parallel ? schedule.threads : 1);
-  ScratchAreas scratch(team.size(), kernels.scratchDoubles(n));
-  // Narrower panels for small matrices, where the panel is most of the work.
-  const int32_t panelWidth = n < kWidePanelsFrom ? kPanelWidth / 2 : kPanelWidth;
+  // The call's team when there is one; otherwise, a team of this
+  // elimination alone, whose threads end with it.
+  const int32_t members = eliminationMembers(n, schedule, callTeam);
+  ThreadTeam alone(1);
+  std::optional<ThreadTeam> own;
+  ThreadTeam* teamInUse = &alone;
+  if (members > 1) teamInUse = callTeam != nullptr ? callTeam : &own.emplace(members);
+  ThreadTeam& team = *teamInUse;
+  const int32_t panelWidth = panelWidthAt(n);
+
+  // The panel stored by columns, then a scratch area per member of the team,
+  // used by the task the member runs.
+  LargeArray<double> ownWork(
+      work != nullptr ? 0 : static_cast<size_t>(eliminationWorkDoubles(n, schedule, members)));
+  if (work == nullptr) work = ownWork.data();
+  const int64_t scratchDoubles = kernels.scratchDoubles(n);
+  double* const panelStore = work;
+  double* const scratch = work + static_cast<int64_t>(n) * std::min(n, panelWidth);
+  auto scratchOf = [&](int32_t member) { return scratch + member * scratchDoubles; };
 
   double* a = f[0];
   const int64_t ld = f.cols();  // rows lie one after the other (lib/matrix.h)
-  LargeArray<double> panelStore(static_cast<size_t>(n) * std::min(n, panelWidth));
   // The exchanges of the panel being applied and of the next one.
   std::vector<int32_t> pivots(kPanelWidth), nextPivots(kPanelWidth);
 
@@ -132,7 +128,7 @@ void eliminateBlocked(Matrix<double>& f, Vector<double>& scale, Vector<int32_t>&
   // columns are written; the exchanges are recorded in `steps`.
   auto factorPanelAt = [&](int32_t k0, int32_t width, int32_t* steps, double* work) {
     const int32_t rows = n - k0;
-    double* p = panelStore.data();
+    double* p = panelStore;
     transposePanel(a + k0 * ld + k0, ld, p, rows, width, true);
     Panel panel{p, rows, rows, width, &scale[k0], steps, 0};
     kernels.factorPanel(panel, work);
@@ -151,10 +147,7 @@ void eliminateBlocked(Matrix<double>& f, Vector<double>& scale, Vector<int32_t>&
                    work);
   };
 
-  {
-    ScratchAreas::Lease lease(scratch);
-    factorPanelAt(0, std::min(panelWidth, n), pivots.data(), lease.data());
-  }
+  factorPanelAt(0, std::min(panelWidth, n), pivots.data(), scratchOf(0));
   for (int32_t k0 = 0; k0 < n; k0 += panelWidth) {
     const int32_t k1 = std::min(n, k0 + panelWidth);
     for (int32_t s = 0; s < k1 - k0; ++s) {
@@ -179,15 +172,13 @@ void eliminateBlocked(Matrix<double>& f, Vector<double>& scale, Vector<int32_t>&
     const int32_t trailingTasks = trailing > 0 ? (trailing + chunk - 1) / chunk : 0;
     const int32_t leftTasks = (k0 + kLeftChunk - 1) / kLeftChunk;
     const int32_t* steps = pivots.data();
-    team.forEach(lookAhead + trailingTasks + leftTasks, [&](int32_t t) {
+    team.forEach(lookAhead + trailingTasks + leftTasks, [&](int32_t t, int32_t member) {
       if (t < lookAhead) {
-        ScratchAreas::Lease lease(scratch);
-        updateColumns(k0, k1, steps, k1, k2, lease.data());
-        factorPanelAt(k1, k2 - k1, nextPivots.data(), lease.data());
+        updateColumns(k0, k1, steps, k1, k2, scratchOf(member));
+        factorPanelAt(k1, k2 - k1, nextPivots.data(), scratchOf(member));
       } else if (t < lookAhead + trailingTasks) {
         const int32_t c0 = k2 + (t - lookAhead) * chunk;
-        ScratchAreas::Lease lease(scratch);
-        updateColumns(k0, k1, steps, c0, std::min(n, c0 + chunk), lease.data());
+        updateColumns(k0, k1, steps, c0, std::min(n, c0 + chunk), scratchOf(member));
       } else {
         const int32_t c0 = (t - lookAhead - trailingTasks) * kLeftChunk;
         exchangeRowParts(a, ld, k0, steps, k1 - k0, c0, std::min(k0, c0 + kLeftChunk));

@@ -23,6 +23,7 @@
 #include "lib/matrix.h"
 #include "lib/vector.h"
 #include "util/simd_width.h"
+#include "util/thread_team.h"
 
 namespace orvane {
 
@@ -40,12 +41,31 @@ EliminationSchedule defaultEliminationSchedule();
 // never counts), found with vectors of the given width.
 double largestMagnitude(const double* values, int32_t count, SimdWidth width);
 
+// Threads that eliminateBlocked shares the work of order n among: 1 below
+// schedule.parallelFromOrder or at one thread, else the team's size (or
+// schedule.threads without a team).
+int32_t eliminationMembers(int32_t n, const EliminationSchedule& schedule,
+                           const ThreadTeam* team);
+
+// Working storage eliminateBlocked needs at order n with that many members,
+// in doubles.
+int64_t eliminationWorkDoubles(int32_t n, const EliminationSchedule& schedule, int32_t members);
+
 // Eliminates f (n x n, n = f.rows()) in place. scale holds 1 / the largest
 // magnitude of each row, as the scaling pass found it, and is used up;
 // pivotRows[k] gets the row exchanged with row k at step k, and parity
 // changes sign at every exchange.
+//
+// Threads: none below schedule.parallelFromOrder or when schedule.threads is
+// 1. Otherwise the members of team, the export call's team, share the work
+// (its size decides how many); without a team, one of schedule.threads
+// members is started here and joined before the return.
+//
+// work: eliminationWorkDoubles(n, schedule, eliminationMembers(...)) doubles
+// of the caller's, or null to have them obtained here.
 void eliminateBlocked(Matrix<double>& f, Vector<double>& scale, Vector<int32_t>& pivotRows,
-                      double& parity, const EliminationSchedule& schedule);
+                      double& parity, const EliminationSchedule& schedule,
+                      ThreadTeam* team = nullptr, double* work = nullptr);
 
 }  // namespace orvane
 

@@ -17,8 +17,10 @@ SolveWidth solveWidth() {
   return SolveWidth::sse2;
 }
 
-LuSolveMany::LuSolveMany(const LUdcmp& lu)
-    : factors(lu.factorMatrix()), n(lu.size()), order(n > 0 ? n : 0) {
+void LuSolveMany::prepare(const LUdcmp& lu) {
+  const Matrix<double>& factors = lu.factorMatrix();
+  n = lu.size();
+  order.resize(static_cast<size_t>(n > 0 ? n : 0));
   for (int32_t i = 0; i < n; ++i) order[i] = i;
   for (int32_t i = 0; i < n; ++i) {
     const int32_t p = lu.pivotRow(i);
@@ -26,9 +28,14 @@ LuSolveMany::LuSolveMany(const LUdcmp& lu)
     order[i] = order[p];
     order[p] = t;
   }
+  rows.clear();
   for (int32_t i = 0; i < n; ++i) rows.push_back(factors[i]);
   lowerStart.assign(1, 0);
   upperStart.assign(1, 0);
+  lowerColumn.clear();
+  upperColumn.clear();
+  lowerValue.clear();
+  upperValue.clear();
   for (int32_t i = 0; i < n; ++i) {
     const double* row = factors[i];
     for (int32_t j = 0; j < n; ++j) {

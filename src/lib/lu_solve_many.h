@@ -40,7 +40,16 @@ SolveWidth solveWidth();
 class LuSolveMany {
  public:
   // Reads the factors and the pivot rows of lu, which must outlive this.
-  explicit LuSolveMany(const LUdcmp& lu);
+  explicit LuSolveMany(const LUdcmp& lu) { prepare(lu); }
+
+  // Nothing to solve with until prepare().
+  LuSolveMany() = default;
+
+  // Reads the factors and the pivot rows of lu (which must outlive their
+  // use here) in place of the ones read before. The lists keep their
+  // storage, so a caller that solves with the factors of one basis after
+  // another obtains it once.
+  void prepare(const LUdcmp& lu);
 
   // Columns solved together at width w; a caller that shares the work among
   // threads hands out whole batches.
@@ -63,8 +72,7 @@ class LuSolveMany {
              const double* starts, double* dots, SolveWidth w, double* scratch) const;
 
  private:
-  const Matrix<double>& factors;
-  int32_t n;
+  int32_t n = 0;
   // Row i of the permuted right-hand side is row order[i] of the given one:
   // the exchanges of solve(), applied in turn to the positions 0 .. n-1.
   std::vector<int32_t> order;

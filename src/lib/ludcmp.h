@@ -1,12 +1,13 @@
 // LUdcmp: LU decomposition of a square matrix of reals by Gaussian
 // elimination with partial pivoting on implicitly scaled rows.
 //
-// Construction factorises a copy of A (n x n, n = A.rows(); the column count
-// is not consulted, so A must be square): `factors` then holds, for the
-// row-permuted A, the multipliers of the unit lower factor L strictly below
-// the diagonal and the upper factor U on and above it. solve() and
-// determinant() only read the object and may be called any number of times.
-// A itself is only read and need not outlive the decomposition.
+// Construction factorises a copy of A, or A itself when it is handed over as
+// an rvalue (n x n, n = A.rows(); the column count is not consulted, so A
+// must be square): `factors` then holds, for the row-permuted A, the
+// multipliers of the unit lower factor L strictly below the diagonal and the
+// upper factor U on and above it. solve() and determinant() only read the
+// object and may be called any number of times. A copied is only read and
+// need not outlive the decomposition.
 //
 // Every sum subtracts one product at a time in the order written below, in
 // double precision: the results are part of the contract to the last bit.
@@ -27,11 +28,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "lib/blocked_elimination.h"
 #include "lib/matrix.h"
 #include "lib/report_error.h"
 #include "lib/vector.h"
+#include "util/thread_team.h"
 
 namespace orvane {
 
@@ -41,7 +44,15 @@ class LUdcmp {
   static constexpr double tinyPivot = 1.0e-40;
 
   LUdcmp(const Matrix<double>& a, const EliminationSchedule& schedule)
-      : order(a.rows()), factors(a), pivotRows(order), parity(1.0) {
+      : LUdcmp(Matrix<double>(a), schedule) {}
+
+  // Factorises a itself: its storage becomes the factors' (no copy is made),
+  // and a is left without rows. team, when not null, is the export call's
+  // thread team, shared with the rest of the call (blocked_elimination.h).
+  // When a carries at least workDoubles(n, schedule, team) spare elements
+  // (lib/matrix.h), the elimination works in them and obtains nothing.
+  LUdcmp(Matrix<double>&& a, const EliminationSchedule& schedule, ThreadTeam* team = nullptr)
+      : order(a.rows()), factors(std::move(a)), pivotRows(order), parity(1.0) {
     const int32_t n = order;
     Vector<double> vv(n);  // 1 / largest magnitude of each row
 
@@ -65,7 +76,16 @@ class LUdcmp {
     // for j > k, f[i][j] = f[i][j] - f[i][k] * f[k][j], one product at a time
     // in ascending k. Only the order in which elements are visited, the
     // vector width and the number of threads depend on the schedule.
-    eliminateBlocked(factors, vv, pivotRows, parity, schedule);
+    const int64_t work = workDoubles(n, schedule, team);
+    eliminateBlocked(factors, vv, pivotRows, parity, schedule, team,
+                     factors.spareLength() >= work ? factors.spareElements() : nullptr);
+  }
+
+  // The working storage of factorising order n, in doubles: the spare
+  // elements a matrix handed over needs so that nothing else is obtained.
+  static int64_t workDoubles(int32_t n, const EliminationSchedule& schedule,
+                             const ThreadTeam* team) {
+    return eliminationWorkDoubles(n, schedule, eliminationMembers(n, schedule, team));
   }
 
   // By the default schedule: the widest vectors the machine has and up to
@@ -74,6 +94,7 @@ class LUdcmp {
   // outlives it; small matrices are factorised on the calling thread
   // alone.
   explicit LUdcmp(const Matrix<double>& a) : LUdcmp(a, defaultEliminationSchedule()) {}
+  explicit LUdcmp(Matrix<double>&& a) : LUdcmp(std::move(a), defaultEliminationSchedule()) {}
 
   // Solves A x = b: x gets the solution. b and x may be the same Vector.
   // Both must have length() n, else the size report is raised and neither
@@ -153,6 +174,11 @@ class LUdcmp {
   const Matrix<double>& factorMatrix() const { return factors; }
   int32_t pivotRow(int32_t k) const { return pivotRows[k]; }
   double paritySign() const { return parity; }
+
+  // Hands the factors' storage over, for a caller that factorises matrices
+  // of one order again and again; the decomposition is then empty and may
+  // only be destroyed.
+  Matrix<double> takeFactors() { return std::move(factors); }
 
  private:
   int32_t order;

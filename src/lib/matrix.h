@@ -15,9 +15,12 @@
 // - The size constructor leaves the elements uninitialised: write before read.
 // - Blocks of plain values come from util/large_block.h: large ones on large
 //   pages where the system offers them.
-// - Copies are deep; copy assignment is forbidden.
+// - Copies are deep; copy assignment is forbidden. A move hands the storage
+//   over and leaves the source with no rows.
 // - Row and element access is unchecked: rows 0 .. rows()-1, columns
 //   0 .. cols()-1. At most two allocations per Matrix: the table and the block.
+// - The block may carry spare elements after the last row, for a caller's
+//   working storage (one block per export call: see exports/lesolve_export.cpp).
 #ifndef ORVANE_LIB_MATRIX_H
 #define ORVANE_LIB_MATRIX_H
 
@@ -33,13 +36,17 @@ namespace orvane {
 template <class T>
 class Matrix {
  public:
-  // n rows of m columns with undefined values.
-  Matrix(int32_t n, int32_t m) : rowCount(n), colCount(m), rowTable(nullptr) {
-    if (n <= 0) return;
+  // n rows of m columns with undefined values. When spare > 0 and there are
+  // elements, the block holds spare more after them (spareElements()), so
+  // that a caller's working storage comes in the same single block.
+  Matrix(int32_t n, int32_t m, int64_t spare = 0)
+      : rowCount(n), colCount(m), spareCount(spare > 0 ? spare : 0), rowTable(nullptr) {
     const int64_t elementCount = static_cast<int64_t>(n) * m;
+    if (n <= 0 || elementCount <= 0) spareCount = 0;
+    if (n <= 0) return;
     // The block first: an impossible shape then fails before the table,
     // itself up to 2^31 addresses, is obtained at all.
-    T* block = elementCount > 0 ? allocateBlock(elementCount) : nullptr;
+    T* block = elementCount > 0 ? allocateBlock(elementCount + spareCount) : nullptr;
     try {
       rowTable = new T*[n];
     } catch (...) {
@@ -60,15 +67,43 @@ class Matrix {
 
   Matrix& operator=(const Matrix&) = delete;
 
-  ~Matrix() {
-    if (rowTable != nullptr) {
-      freeBlock(rowTable[0]);
-      delete[] rowTable;
-    }
+  Matrix(Matrix&& other) noexcept
+      : rowCount(other.rowCount),
+        colCount(other.colCount),
+        spareCount(other.spareCount),
+        rowTable(other.rowTable) {
+    other.rowCount = 0;
+    other.colCount = 0;
+    other.spareCount = 0;
+    other.rowTable = nullptr;
   }
+
+  Matrix& operator=(Matrix&& other) noexcept {
+    if (this != &other) {
+      release();
+      rowCount = other.rowCount;
+      colCount = other.colCount;
+      spareCount = other.spareCount;
+      rowTable = other.rowTable;
+      other.rowCount = 0;
+      other.colCount = 0;
+      other.spareCount = 0;
+      other.rowTable = nullptr;
+    }
+    return *this;
+  }
+
+  ~Matrix() { release(); }
 
   int32_t rows() const { return rowCount; }
   int32_t cols() const { return colCount; }
+
+  // The spare elements after the last row (null when there are none), and
+  // how many there are.
+  T* spareElements() {
+    return spareCount > 0 ? rowTable[0] + static_cast<int64_t>(rowCount) * colCount : nullptr;
+  }
+  int64_t spareLength() const { return spareCount; }
 
   // Address of element (i, 0); element (i, j) is (*this)[i][j].
   T* operator[](int32_t i) { return rowTable[i]; }
@@ -86,18 +121,28 @@ class Matrix {
     return static_cast<T*>(allocateLargeBlock(count * sizeof(T)));
   }
 
+  void release() {
+    if (rowTable != nullptr) {
+      freeBlock(rowTable[0]);
+      delete[] rowTable;
+      rowTable = nullptr;
+    }
+  }
+
   void freeBlock(T* block) const {
     if (block == nullptr) return;
     if (!plain) {
       delete[] block;
       return;
     }
-    freeLargeBlock(block,
-                   static_cast<std::size_t>(static_cast<int64_t>(rowCount) * colCount) * sizeof(T));
+    freeLargeBlock(block, static_cast<std::size_t>(static_cast<int64_t>(rowCount) * colCount +
+                                                   spareCount) *
+                              sizeof(T));
   }
 
   int32_t rowCount;
   int32_t colCount;
+  int64_t spareCount;  // elements of the block after the last row
   T** rowTable;
 };
 

@@ -1,9 +1,18 @@
 #include "simplex/basis.h"
 
+#include <utility>
+
 namespace orvane {
 
 void AssembleBasis(int64_t variableCount, int32_t m, const uint8_t* Base, const double* A,
                    SimplexWork& work) {
+  if (work.factors.has_value()) {
+    work.MatB = work.factors->takeFactors();
+    work.factors.reset();
+  }
+  if (work.MatB.rows() != m) {  // lost to a failed factorisation
+    work.MatB = Matrix<double>(m, m, LUdcmp::workDoubles(m, work.schedule, work.team));
+  }
   int32_t p = 0;
   for (int64_t k = 0; k < variableCount && p < m; ++k) {
     if (Base[k] == 0) continue;
@@ -21,13 +30,13 @@ void PrepareIteration(int64_t variableCount, int32_t m, const double* c, const u
   for (int32_t p = 0; p < m; ++p) work.VecCB[p] = c[work.IndexB[p]];
 }
 
-bool FactoriseBasis(const SimplexWork& work, std::optional<LUdcmp>& alu) {
+bool FactoriseBasis(SimplexWork& work) {
   try {
-    alu.emplace(work.MatB);
+    work.factors.emplace(std::move(work.MatB), work.schedule, work.team);
   } catch (int) {
     return false;
   }
-  return alu->determinant() != 0.0;
+  return work.factors->determinant() != 0.0;
 }
 
 int32_t RatioTest(int32_t m, const double* alpha, const Vector<double>& values) {

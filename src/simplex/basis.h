@@ -14,7 +14,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "lib/ludcmp.h"
 #include "simplex/simplex_work.h"
@@ -28,7 +27,9 @@ inline std::ptrdiff_t ColumnStart(int64_t j, int32_t m) {
 
 // Scans the flags Base[0 .. variableCount-1] in ascending index and puts the
 // k-th basic variable found at position k: its column of A becomes column k
-// of work.MatB and its index IndexB[k]. Stops once m are placed.
+// of work.MatB and its index IndexB[k]. Stops once m are placed. The storage
+// of the last factorisation (work.factors) is taken back for MatB, which
+// ends that factorisation.
 // Precondition: at least m flags are set among the entries scanned (the
 // scan never reads past variableCount, whatever the flags).
 void AssembleBasis(int64_t variableCount, int32_t m, const uint8_t* Base, const double* A,
@@ -39,11 +40,12 @@ void AssembleBasis(int64_t variableCount, int32_t m, const uint8_t* Base, const 
 void PrepareIteration(int64_t variableCount, int32_t m, const double* c, const uint8_t* Base,
                       const double* A, const double* b, SimplexWork& work);
 
-// Factorises the assembled basis matrix work.MatB into alu. False when it is
-// singular: its determinant is exactly 0.0 (a NaN counts as nonzero), or one
-// of its rows is 0 in every basic column, which LUdcmp reports (printed on
-// standard output) by throwing the int 1, caught here and nowhere else.
-bool FactoriseBasis(const SimplexWork& work, std::optional<LUdcmp>& alu);
+// Factorises the assembled basis matrix work.MatB in place, into
+// work.factors, with the call's team. False when it is singular: its
+// determinant is exactly 0.0 (a NaN counts as nonzero), or one of its rows
+// is 0 in every basic column, which LUdcmp reports (printed on standard
+// output) by throwing the int 1, caught here and nowhere else.
+bool FactoriseBasis(SimplexWork& work);
 
 // Ratio test for an entering column alpha (B^-1 times its column, m entries)
 // and the basic values: among the positions with alpha[t] > 0.0, the one with

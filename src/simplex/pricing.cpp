@@ -14,12 +14,8 @@ PricingWork::PricingWork(int64_t variableCount, int32_t m, ThreadTeam* team)
       out(static_cast<size_t>(variableCount)),
       starts(static_cast<size_t>(variableCount)),
       dots(static_cast<size_t>(variableCount)),
-      slotDoubles(static_cast<int64_t>(m > 0 ? m : 0) * LuSolveMany::batchColumns(width)),
-      slots(team != nullptr ? team->size() : 1) {
-  scratch.resize(static_cast<size_t>(slotDoubles * slots));
-  slotBusy.reset(new std::atomic<bool>[static_cast<size_t>(slots)]);
-  for (int32_t s = 0; s < slots; ++s) slotBusy[s].store(false);
-}
+      memberDoubles(static_cast<int64_t>(m > 0 ? m : 0) * LuSolveMany::batchColumns(width)),
+      scratch(static_cast<size_t>(memberDoubles * (team != nullptr ? team->size() : 1))) {}
 
 void PricingWork::solveListed(const LUdcmp& alu, int32_t m, const double* A, double* Tableau,
                               const double* c, const Vector<double>& VecCB,
@@ -38,7 +34,7 @@ void PricingWork::solveListed(const LUdcmp& alu, int32_t m, const double* A, dou
     }
     return;
   }
-  const LuSolveMany solver(alu);
+  solver.prepare(alu);
   const double* weights = c != nullptr ? &VecCB[0] : nullptr;
 
   const int32_t batch = LuSolveMany::batchColumns(width);
@@ -52,21 +48,15 @@ void PricingWork::solveListed(const LUdcmp& alu, int32_t m, const double* A, dou
                  scratch.data());
   } else {
     // Task t solves the batches t, t + sharers, ...: as many tasks as
-    // threads wanted, with shares of the same size. At most team->size()
-    // tasks run at once, so a free slot is always found.
-    team->forEach(static_cast<int32_t>(sharers), [&](int32_t task) {
-      int32_t slot = 0;
-      for (bool expected = false; !slotBusy[slot].compare_exchange_strong(expected, true);
-           expected = false) {
-        slot = (slot + 1) % slots;
-      }
+    // threads wanted, with shares of the same size.
+    team->forEach(static_cast<int32_t>(sharers), [&](int32_t task, int32_t member) {
+      double* own = scratch.data() + member * memberDoubles;
       for (int32_t t = task; t < batches; t += static_cast<int32_t>(sharers)) {
         const int32_t k0 = t * batch;
         const int32_t k1 = std::min(count, k0 + batch);
         solver.solve(k1 - k0, rhs.data() + k0, out.data() + k0, weights, starts.data() + k0,
-                     dots.data() + k0, width, scratch.data() + slot * slotDoubles);
+                     dots.data() + k0, width, own);
       }
-      slotBusy[slot].store(false);
     });
   }
   if (c != nullptr) {

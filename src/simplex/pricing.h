@@ -15,9 +15,7 @@
 #ifndef ORVANE_SIMPLEX_PRICING_H
 #define ORVANE_SIMPLEX_PRICING_H
 
-#include <atomic>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "lib/lu_solve_many.h"
@@ -33,7 +31,8 @@ constexpr int32_t kThreadedColumns = 512;
 constexpr int64_t kStepsPerThread = 500000;
 
 // The storage of the batched pricing, obtained once per export call: lists
-// as long as the variables, and a solve's scratch for each team member.
+// as long as the variables, the factors' lists of the batched solve, and a
+// solve's scratch for each team member.
 class PricingWork {
  public:
   PricingWork(int64_t variableCount, int32_t m, ThreadTeam* team);
@@ -55,14 +54,13 @@ class PricingWork {
  private:
   ThreadTeam* team;
   SolveWidth width;
+  LuSolveMany solver;
   std::vector<const double*> rhs;
   std::vector<double*> out;
   std::vector<double> starts;
   std::vector<double> dots;
-  std::vector<double> scratch;  // one solve's scratch per slot
-  int64_t slotDoubles;
-  std::unique_ptr<std::atomic<bool>[]> slotBusy;
-  int32_t slots;
+  int64_t memberDoubles;        // one solve's scratch
+  std::vector<double> scratch;  // one solve's scratch per team member
 };
 
 }  // namespace orvane

@@ -1,5 +1,3 @@
-#include <optional>
-
 #include "lib/ludcmp.h"
 #include "simplex/basis.h"
 #include "simplex/revised_simplex.h"
@@ -14,9 +12,8 @@ int32_t IterSimplex(const int32_t* n, const int32_t* m, const double* c, uint8_t
 
   PrepareIteration(static_cast<int64_t>(nv) + mv, mv, c, Base, A, b, work);
 
-  std::optional<LUdcmp> factors;
-  if (!FactoriseBasis(work, factors)) return kIterSingular;
-  const LUdcmp& alu = *factors;
+  if (!FactoriseBasis(work)) return kIterSingular;
+  const LUdcmp& alu = *work.factors;
 
   // Only structural variables are priced: an artificial that has left the
   // basis never returns. All of them in one batch, then the choice in

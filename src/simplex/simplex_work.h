@@ -7,7 +7,10 @@
 // nothing carries over from one iteration to the next.
 //
 //   MatB   m x m  basis matrix: column p is the column in A of the basic
-//                 variable at position p
+//                 variable at position p; factorised in place, its storage
+//                 (with the factorisation's working storage) passes to
+//                 `factors` and back (FactoriseBasis, AssembleBasis)
+//   factors       the factorised basis of the iteration, once factorised
 //   IndexB m      variable index of the basic variable at each position
 //   VecCB  m      cost of the basic variable at each position
 //   VecB   m      copy of b
@@ -17,13 +20,18 @@
 //                 driver can take it back
 //   pricing       the lists and storage of the batched pricing
 //                 (simplex/pricing.h)
+//   team, schedule the threads of the export call and how the basis is
+//                 factorised; the team is shared by the factorisation and
+//                 the pricing
 //
 // m = 0 is allowed: the objects sized m are then empty.
 #ifndef ORVANE_SIMPLEX_SIMPLEX_WORK_H
 #define ORVANE_SIMPLEX_SIMPLEX_WORK_H
 
 #include <cstdint>
+#include <optional>
 
+#include "lib/ludcmp.h"
 #include "lib/matrix.h"
 #include "lib/vector.h"
 #include "simplex/pricing.h"
@@ -33,10 +41,21 @@ namespace orvane {
 struct SimplexWork {
   // team: the threads of the export call, or null for the caller's alone.
   SimplexWork(int64_t variableCount, int32_t m, ThreadTeam* team = nullptr)
-      : MatB(m, m), IndexB(m), VecCB(m), VecB(m), VecLU(m), SolLU(m),
+      : schedule(defaultEliminationSchedule()),
+        team(team),
+        MatB(m, m, LUdcmp::workDoubles(m, schedule, team)),
+        IndexB(m),
+        VecCB(m),
+        VecB(m),
+        VecLU(m),
+        SolLU(m),
         pricing(variableCount, m, team) {}
 
+  EliminationSchedule schedule;
+  ThreadTeam* team;
+
   Matrix<double> MatB;
+  std::optional<LUdcmp> factors;
   Vector<int32_t> IndexB;
   Vector<double> VecCB;
   Vector<double> VecB;

@@ -1,7 +1,5 @@
 #include "simplex/two_phase_step.h"
 
-#include <optional>
-
 #include "lib/ludcmp.h"
 #include "simplex/basis.h"
 #include "simplex/revised_simplex.h"
@@ -25,9 +23,8 @@ StepOutcome PasoDosFases(const int32_t* n, const int32_t* m, const double* c, ui
 
   PrepareIteration(variableCount, mv, c, Base, A, b, work);
 
-  std::optional<LUdcmp> factors;
-  if (!FactoriseBasis(work, factors)) return StepOutcome::singular;
-  const LUdcmp& alu = *factors;
+  if (!FactoriseBasis(work)) return StepOutcome::singular;
+  const LUdcmp& alu = *work.factors;
 
   // Every nonbasic variable in one batch, then the basic ones' unit columns
   // and the choice in ascending order, as if each had been priced in turn.

@@ -33,21 +33,22 @@ void ThreadTeam::startWorkers(int32_t wanted) {
   while (static_cast<int32_t>(workers.size()) < wanted) {
     // A new worker waits for the next run, not the one already finished.
     const uint64_t current = generation;
+    const int32_t member = static_cast<int32_t>(workers.size()) + 1;
     try {
-      workers.emplace_back([this, current] { workerLoop(current); });
+      workers.emplace_back([this, current, member] { workerLoop(current, member); });
     } catch (const std::system_error&) {
       return;  // the members already there (and the caller) do the work
     }
   }
 }
 
-void ThreadTeam::runTasks() {
+void ThreadTeam::runTasks(int32_t member) {
   for (;;) {
     if (failed.load(std::memory_order_relaxed)) return;
     const int32_t t = nextTask.fetch_add(1, std::memory_order_relaxed);
     if (t >= runTasksTotal) return;
     try {
-      (*runBody)(t);
+      (*runBody)(t, member);
     } catch (...) {
       std::lock_guard<std::mutex> guard(lock);
       if (!firstError) firstError = std::current_exception();
@@ -56,7 +57,7 @@ void ThreadTeam::runTasks() {
   }
 }
 
-void ThreadTeam::workerLoop(uint64_t seen) {
+void ThreadTeam::workerLoop(uint64_t seen, int32_t member) {
   for (;;) {
     {
       std::unique_lock<std::mutex> guard(lock);
@@ -67,7 +68,7 @@ void ThreadTeam::workerLoop(uint64_t seen) {
       if (!runOpen) continue;
       ++busyWorkers;
     }
-    runTasks();
+    runTasks(member);
     {
       std::lock_guard<std::mutex> guard(lock);
       --busyWorkers;
@@ -76,11 +77,11 @@ void ThreadTeam::workerLoop(uint64_t seen) {
   }
 }
 
-void ThreadTeam::forEach(int32_t tasks, const std::function<void(int32_t)>& body) {
+void ThreadTeam::forEach(int32_t tasks, const Body& body) {
   if (tasks <= 0) return;
   const int32_t members = std::min(tasks, limit);
   if (members <= 1) {
-    for (int32_t t = 0; t < tasks; ++t) body(t);
+    for (int32_t t = 0; t < tasks; ++t) body(t, 0);
     return;
   }
   startWorkers(members - 1);
@@ -96,7 +97,7 @@ void ThreadTeam::forEach(int32_t tasks, const std::function<void(int32_t)>& body
     ++generation;
   }
   wake.notify_all();
-  runTasks();
+  runTasks(0);
   {
     // Closing the run: only the workers that joined it are waited for, not
     // those the system has not even woken yet (on a loaded machine that can

@@ -7,12 +7,15 @@
 // takes part, so a team of one (or work too small to share) runs entirely on
 // the caller's thread and starts nothing.
 //
-// forEach(tasks, body) calls body(t) once for every t in [0, tasks), handing
-// tasks out in ascending order to whichever member is free; a worker that
-// wakes only after the caller has finished the tasks stays out of the run.
-// Which thread runs a task, and when, is not fixed, so bodies must write
-// disjoint data; any result that depends only on the task's own inputs is
-// then the same at every team size.
+// forEach(tasks, body) calls body(t, member) once for every t in [0, tasks),
+// handing tasks out in ascending order to whichever member is free; a worker
+// that wakes only after the caller has finished the tasks stays out of the
+// run. `member` numbers the thread running the task: 0 is the caller, the
+// workers are 1 .. size()-1, and no two tasks running at the same time share
+// a number, so a task may use scratch storage indexed by it without any
+// other bookkeeping. Which thread runs a task, and when, is not fixed, so
+// bodies must write disjoint data (scratch aside); any result that depends
+// only on the task's own inputs is then the same at every team size.
 //
 // The size is threadLimit() unless the caller asks for fewer: the machine's
 // hardware threads, capped by the environment variable ORVANE_NUM_THREADS
@@ -46,16 +49,19 @@ class ThreadTeam {
   // Members the team may use, the caller included.
   int32_t size() const { return limit; }
 
-  // Runs body(t) for t = 0 .. tasks-1 and returns when all have finished.
-  // Uses at most min(tasks, size()) members. If a body throws, the remaining
-  // tasks are skipped and the first exception is rethrown here, after every
-  // member has stopped touching the work.
-  void forEach(int32_t tasks, const std::function<void(int32_t)>& body);
+  // The body of a run: body(task, member), member in [0, size()).
+  using Body = std::function<void(int32_t task, int32_t member)>;
+
+  // Runs body(t, member) for t = 0 .. tasks-1 and returns when all have
+  // finished. Uses at most min(tasks, size()) members. If a body throws, the
+  // remaining tasks are skipped and the first exception is rethrown here,
+  // after every member has stopped touching the work.
+  void forEach(int32_t tasks, const Body& body);
 
  private:
   void startWorkers(int32_t wanted);
-  void workerLoop(uint64_t seen);
-  void runTasks();
+  void workerLoop(uint64_t seen, int32_t member);
+  void runTasks(int32_t member);
 
   int32_t limit;
   std::vector<std::thread> workers;
@@ -69,7 +75,7 @@ class ThreadTeam {
   bool stopping = false;
 
   // The current run.
-  const std::function<void(int32_t)>* runBody = nullptr;
+  const Body* runBody = nullptr;
   int32_t runTasksTotal = 0;
   std::atomic<int32_t> nextTask{0};
   std::atomic<bool> failed{false};

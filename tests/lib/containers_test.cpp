@@ -1,6 +1,8 @@
 // Vector, Matrix and the error report.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <cstdint>
 #include <new>
 #include <string>
@@ -82,6 +84,34 @@ TEST(Matrix, CopiesAreDeepAndKeepEveryElement) {
     }
   }
   EXPECT_NE(copy[0], source[0]);
+}
+
+// Spare elements sit right after the last row, in the same block; a move
+// hands the block (spare included) over and leaves the source empty. Run
+// under AddressSanitizer, writing every spare element and destroying both
+// checks the block's size and its single release.
+TEST(Matrix, SpareElementsFollowTheRowsAndMoveWithThem) {
+  Matrix<double> a(3, 2, 5);
+  ASSERT_EQ(a.spareLength(), 5);
+  EXPECT_EQ(a.spareElements(), &a[2][1] + 1);
+  for (int32_t k = 0; k < 5; ++k) a.spareElements()[k] = k;
+  a[1][1] = 7.0;
+  Matrix<double> b(std::move(a));
+  EXPECT_EQ(a.rows(), 0);
+  EXPECT_EQ(a.spareElements(), nullptr);
+  EXPECT_EQ(b[1][1], 7.0);
+  EXPECT_EQ(b.spareElements()[4], 4.0);
+  Matrix<double> c(1, 1);
+  c = std::move(b);  // c's own block is released
+  EXPECT_EQ(c.rows(), 3);
+  EXPECT_EQ(c.spareLength(), 5);
+  EXPECT_EQ(c.spareElements()[3], 3.0);
+  // No elements, no spare: nothing to put it after.
+  for (const auto& shape : {std::pair<int32_t, int32_t>{0, 4}, {4, 0}}) {
+    Matrix<double> none(shape.first, shape.second, 8);
+    EXPECT_EQ(none.spareLength(), 0);
+    EXPECT_EQ(none.spareElements(), nullptr);
+  }
 }
 
 TEST(Matrix, AShapeBeyondMemoryFailsAsAnAllocationFailure) {

@@ -12,6 +12,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lib/lu_solve_many.h"
@@ -92,6 +93,14 @@ std::vector<double> MakeColumn(std::mt19937& g, int32_t n, int32_t kind) {
   return b;
 }
 
+bool SameColumn(const std::vector<double>& a, const std::vector<double>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (!SameBits(a[i], b[i])) return false;
+  }
+  return true;
+}
+
 void CheckBatch(std::mt19937& g, int32_t n, Shape shape, int32_t count, bool specialWeights) {
   const Matrix<double> a = MakeMatrix(g, n, shape);
   const LUdcmp lu(a);
@@ -159,6 +168,44 @@ TEST(LuSolveMany, SameBitsAsOneSolvePerColumnAtEveryWidth) {
           CheckBatch(g, n, shape, count, special);
         }
       }
+    }
+  }
+}
+
+// One object prepared for factors after factors (larger, smaller, sparse,
+// dense: its lists keep their storage) solves exactly as a fresh one.
+TEST(LuSolveMany, PreparedAgainSolvesAsAFreshOne) {
+  std::mt19937 g(20261215u);
+  LuSolveMany reused;
+  const std::pair<int32_t, Shape> steps[] = {
+      {37, Shape::dense}, {8, Shape::mostlyUnit}, {13, Shape::withZeroPivot}, {37, Shape::mostlyUnit}};
+  for (const auto& step : steps) {
+    const int32_t n = step.first;
+    const LUdcmp lu(MakeMatrix(g, n, step.second));
+    reused.prepare(lu);
+    const LuSolveMany fresh(lu);
+    ASSERT_EQ(reused.stepsPerColumn(), fresh.stepsPerColumn()) << "n " << n;
+    const int32_t count = 20;
+    std::vector<std::vector<double>> columns, got(count), want(count);
+    std::vector<const double*> rhs;
+    std::vector<double*> gotOut, wantOut;
+    for (int32_t k = 0; k < count; ++k) {
+      columns.push_back(MakeColumn(g, n, k % 5));
+      got[static_cast<size_t>(k)].assign(static_cast<size_t>(n), 7.0);
+      want[static_cast<size_t>(k)].assign(static_cast<size_t>(n), 7.0);
+    }
+    for (int32_t k = 0; k < count; ++k) {
+      rhs.push_back(columns[static_cast<size_t>(k)].data());
+      gotOut.push_back(got[static_cast<size_t>(k)].data());
+      wantOut.push_back(want[static_cast<size_t>(k)].data());
+    }
+    const SolveWidth w = Widths().back();
+    std::vector<double> scratch(static_cast<size_t>(fresh.scratchDoubles(w)));
+    reused.solve(count, rhs.data(), gotOut.data(), nullptr, nullptr, nullptr, w, scratch.data());
+    fresh.solve(count, rhs.data(), wantOut.data(), nullptr, nullptr, nullptr, w, scratch.data());
+    for (int32_t k = 0; k < count; ++k) {
+      ASSERT_TRUE(SameColumn(got[static_cast<size_t>(k)], want[static_cast<size_t>(k)]))
+          << "n " << n << ", column " << k;
     }
   }
 }

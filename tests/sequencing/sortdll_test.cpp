@@ -168,6 +168,9 @@ bool RunOnSmallStack(SortJob* job, size_t stackBytes) {
 #endif
 
 TEST(Sortdll, PoorPivotsEverywhereSortOnASmallStack) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the WebAssembly build has no threads: no stack of a chosen size to sort on";
+#endif
   const int32_t n = 20000;
   for (bool smallest : {true, false}) {
     const std::vector<double> input = PoorPivotInput(n, smallest);

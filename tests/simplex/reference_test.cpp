@@ -432,6 +432,15 @@ TEST(IterSimplex2Reference, EveryWidthAndThreadCountGivesTheSameBits) {
   lptest::UsePhaseTwoCosts(run, dense);
   run.Phase = 1;
   starts.push_back(run);
+  // Order 400: the basis factorisation itself is shared among the call's
+  // threads.
+  const LpProblem large = DenseEqualityProblem(g, 400, 440);
+  lptest::TwoPhaseRun largeRun = lptest::StartPhaseOne(large);
+  std::fill(largeRun.Base.begin(), largeRun.Base.end(), 0);
+  for (int32_t j = 0; j < large.m; ++j) largeRun.Base[static_cast<size_t>(j)] = 1;
+  lptest::UsePhaseTwoCosts(largeRun, large);
+  largeRun.Phase = 1;
+  starts.push_back(largeRun);
   starts.push_back(lptest::StartPhaseOne(ZeroColumnsProblem()));
 
   for (size_t k = 0; k < starts.size(); ++k) {

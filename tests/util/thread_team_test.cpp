@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace orvane {
@@ -18,7 +20,7 @@ TEST(ThreadTeam, RunsEveryTaskOnceAtEverySize) {
     ThreadTeam team(size);
     for (int32_t tasks : {0, 1, 2, 7, 100}) {
       std::vector<std::atomic<int>> runs(tasks > 0 ? tasks : 1);
-      team.forEach(tasks, [&](int32_t t) { runs[t].fetch_add(1); });
+      team.forEach(tasks, [&](int32_t t, int32_t) { runs[t].fetch_add(1); });
       for (int32_t t = 0; t < tasks; ++t) {
         EXPECT_EQ(runs[t].load(), 1) << "size " << size << ", tasks " << tasks << ", task " << t;
       }
@@ -30,8 +32,44 @@ TEST(ThreadTeam, SmallWorkStaysOnTheCallingThread) {
   ThreadTeam team(1);
   const std::thread::id caller = std::this_thread::get_id();
   std::vector<std::thread::id> ran(5);
-  team.forEach(5, [&](int32_t t) { ran[t] = std::this_thread::get_id(); });
+  std::vector<int32_t> members(5, -1);
+  team.forEach(5, [&](int32_t t, int32_t member) {
+    ran[t] = std::this_thread::get_id();
+    members[t] = member;
+  });
   for (const std::thread::id& id : ran) EXPECT_EQ(id, caller);
+  for (int32_t member : members) EXPECT_EQ(member, 0);
+}
+
+// A member number is below the team's size, belongs to one thread, and is
+// never held by two tasks at once, so tasks can use scratch indexed by it
+// (each task holds its number's slot while it sleeps, so an overlap would be
+// seen by the other task).
+TEST(ThreadTeam, MemberNumbersAreExclusive) {
+  for (int32_t size : {2, 3, 8}) {
+    ThreadTeam team(size);
+    std::vector<std::atomic<int>> holding(static_cast<size_t>(size));
+    std::vector<std::atomic<std::thread::id>> owner(static_cast<size_t>(size));
+    std::atomic<int> overlaps{0}, outOfRange{0}, sharedNumbers{0};
+    for (int run = 0; run < 3; ++run) {
+      team.forEach(64, [&](int32_t, int32_t member) {
+        if (member < 0 || member >= size) {
+          ++outOfRange;
+          return;
+        }
+        if (holding[member].fetch_add(1) != 0) ++overlaps;
+        std::thread::id none;
+        const std::thread::id self = std::this_thread::get_id();
+        if (!owner[member].compare_exchange_strong(none, self) && none != self) ++sharedNumbers;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        holding[member].fetch_sub(1);
+      });
+    }
+    EXPECT_EQ(outOfRange.load(), 0) << "size " << size;
+    EXPECT_EQ(overlaps.load(), 0) << "size " << size;
+    EXPECT_EQ(sharedNumbers.load(), 0) << "size " << size;
+    EXPECT_EQ(owner[0].load(), std::this_thread::get_id());
+  }
 }
 
 // The first exception reaches the caller once every member has left the run,
@@ -39,12 +77,12 @@ TEST(ThreadTeam, SmallWorkStaysOnTheCallingThread) {
 TEST(ThreadTeam, RethrowsAfterTheRunAndStaysUsable) {
   ThreadTeam team(4);
   EXPECT_THROW(team.forEach(64,
-                            [](int32_t t) {
+                            [](int32_t t, int32_t) {
                               if (t == 10) throw std::runtime_error("task 10");
                             }),
                std::runtime_error);
   std::atomic<int> total{0};
-  team.forEach(64, [&](int32_t t) { total += t; });
+  team.forEach(64, [&](int32_t t, int32_t) { total += t; });
   EXPECT_EQ(total.load(), 63 * 64 / 2);
 }
 
