@@ -20,16 +20,13 @@ case "${1:-}" in
                python3-threadpoolctl                       # bench/python_peers.py
                liblemon-dev libboost-graph-dev             # the benchmarks' peers
                libopenblas-dev liblapacke-dev
-<<<<<<< HEAD
                python3-pip python3-venv python3-wheel        # wheels, a fresh environment
                llvm zip unzip dpkg-dev                       # the Windows zip, the .deb
-               python3-sphinx python3-myst-parser python3-numpydoc) ;;  # docs/
-=======
+               python3-sphinx python3-myst-parser python3-numpydoc  # docs/
                emscripten chromium)                        # the WebAssembly build, its page
     # node and npm: any that is there (nodesource's, say); else Debian's.
     command -v node >/dev/null || packages+=(nodejs)
     command -v npm >/dev/null || packages+=(npm) ;;
->>>>>>> main
   --dll)  # Orvane.dll alone
     packages+=(g++-mingw-w64-x86-64-posix) ;;
   "") ;;
