@@ -23,7 +23,8 @@ case "${1:-}" in
                python3-pip python3-venv python3-wheel        # wheels, a fresh environment
                llvm zip unzip dpkg-dev                       # the Windows zip, the .deb
                python3-sphinx python3-myst-parser python3-numpydoc  # docs/
-               emscripten chromium)                        # the WebAssembly build, its page
+               emscripten chromium                         # the WebAssembly build, its page
+               qemu-user)                                  # the nehalem step's processor
     # node and npm: any that is there (nodesource's, say); else Debian's.
     command -v node >/dev/null || packages+=(nodejs)
     command -v npm >/dev/null || packages+=(npm) ;;
