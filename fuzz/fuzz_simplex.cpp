@@ -2,17 +2,18 @@
 // ratio rules can cycle, and the stage-two bound C(n, m) stays small only for
 // small n). Codes stay in range, refused and failed calls write nothing, the
 // basis keeps m flags (m+1 when unbounded), and an optimal basis of Simplex
-// prices nothing above zero and holds a solution of A x = b whose objective
-// is SolB[m].
+// prices nothing above zero. On integer data whose optimal basis matrix is
+// nonsingular in exact arithmetic, the basic values also solve A x = b and
+// give the objective SolB[m]; see ExactlySingular for what is let through.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "fuzz_check.h"
-#include "lib/lu_reference.h"
 #include "orvane.h"
 
 namespace {
@@ -32,6 +33,30 @@ struct Sizes {
   int32_t n, m;
   size_t columns, rows;  // what the arrays are sized for
 };
+
+// Whether a small integer matrix (row-major, k x k) is singular, decided exactly:
+// fraction-free (Bareiss) elimination in 64-bit integers, whose every
+// intermediate value is a minor of the matrix (at most 4! * 4^4 here).
+bool ExactlySingular(int k, const std::vector<double>& rowMajor) {
+  std::vector<int64_t> a(rowMajor.begin(), rowMajor.end());
+  int64_t previous = 1;
+  for (int p = 0; p < k; ++p) {
+    int pivot = p;
+    while (pivot < k && a[pivot * k + p] == 0) ++pivot;
+    if (pivot == k) return true;
+    if (pivot != p) {
+      for (int j = 0; j < k; ++j) std::swap(a[p * k + j], a[pivot * k + j]);
+    }
+    for (int i = p + 1; i < k; ++i) {
+      for (int j = p + 1; j < k; ++j) {
+        a[i * k + j] = (a[i * k + j] * a[p * k + p] - a[i * k + p] * a[p * k + j]) / previous;
+      }
+      a[i * k + p] = 0;
+    }
+    previous = a[p * k + p];
+  }
+  return false;
+}
 
 Sizes DrawSizes(FuzzedDataProvider& in) {
   const uint8_t pick = in.ConsumeIntegral<uint8_t>();
@@ -89,9 +114,15 @@ void FuzzSimplex(FuzzedDataProvider& in) {
   for (size_t j = 0; j < variables; ++j) {
     if (base[j] != 0) x[j] = solB[k++];
   }
-  // Residuals are meaningful for well-conditioned bases only: small integers,
-  // and a basis matrix whose elimination meets no zero pivot (a zero pivot
-  // counts as 1e-40 and the solve goes on, with huge values).
+  // The filter. Residuals are checked on integer data (small entries, so the
+  // solves of a nonsingular basis are accurate) whose optimal basis matrix is
+  // nonsingular in exact arithmetic. Everything else passes unchecked, and in
+  // particular this, which the exact rules allow: status 0 on an exactly
+  // singular basis whose elimination meets a pivot of rounding noise (say
+  // 1e-17) instead of 0. The determinant is then not 0.0, so the rules take
+  // the basis as regular and the solve gives huge values (x near 1e16) that
+  // miss rows by far more than rounding. Arbitrary reals are not checked at
+  // all: their bases can be as ill-conditioned as that without being singular.
   if (!integral) return;
   std::vector<double> basisMatrix;  // row-major
   for (size_t i = 0; i < s.rows; ++i) {
@@ -99,11 +130,7 @@ void FuzzSimplex(FuzzedDataProvider& in) {
       if (base[j] != 0) basisMatrix.push_back(A[j * s.rows + i]);
     }
   }
-  const lutest::ReferenceLU lu = lutest::ReferenceFactor(s.m, basisMatrix);
-  if (lu.singular) return;
-  for (int32_t k = 0; k < s.m; ++k) {
-    if (lu.lu[k * s.m + k] == 1.0e-40) return;
-  }
+  if (ExactlySingular(s.m, basisMatrix)) return;
   double objective = 0.0, scale = 1.0;
   for (size_t j = 0; j < s.columns; ++j) {
     objective += c[j] * x[j];

@@ -55,7 +55,8 @@ export function simplexSteps(lib, problem, maxiter = 1000) {
   needsArtificial.forEach((need, i) => { if (need) phaseOneCost[n + i] = -1; });
   const phaseTwoCost = new Float64Array(n + m);
   for (let j = 0; j < count; ++j) phaseTwoCost[j] = maximize ? c[j] : -c[j];
-  const form = { count, m, n, labels, needsArtificial, maximize, names, c };
+  const flips = Array.from(b, (_, i) => ((i < rowsUb ? b_ub[i] : b_eq[i - rowsUb]) < 0 ? -1 : 1));
+  const form = { count, m, n, labels, needsArtificial, maximize, names, c, flips };
 
   const steps = [];
   let phase = needsArtificial.some(Boolean) ? PHASE_ONE : PHASE_TWO;
@@ -208,6 +209,7 @@ function emptyStep(form, call, phase, before, rowOf) {
     tableau: null, rhs: null, objective_row: null, objective: null, entering: null,
     leaving: null, pivot_row: null, pivot_column: null, pivot: null, ratios: null,
     basis_after: order.map((v) => form.labels[v]), x: null, statement: statement(form, one),
+    shadow_prices: null,
   };
 }
 
@@ -252,7 +254,18 @@ function makeStep(form, s) {
     leaving: s.leaving === null ? null : form.labels[s.leaving], pivot_row: pivotRow,
     pivot_column: pivotColumn, pivot, ratios, basis_after: after.map((v) => form.labels[v]), x,
     statement: statement(form, one),
+    shadow_prices: s.action === 'optimal' ? shadowPrices(form, s.out.reduced) : null,
   };
+}
+
+/** dz/db of each row from the optimal tableau: the artificial column of row i is the
+ *  unit column e_i at cost 0, so the library's reduced cost of it is minus the row's
+ *  dual in the exports' maximisation. */
+function shadowPrices(form, reduced) {
+  return form.flips.map((flip, i) => {
+    const dual = -reduced[form.n + i] * flip;
+    return (form.maximize ? dual : -dual) + 0.0;
+  });
 }
 
 /** A tableau entry as a teacher writes it: integers without a point, else six digits. */
@@ -282,7 +295,11 @@ export function decision(step) {
     return 'No entry of row w can improve it and w = 0: phase one ends, phase two starts from this basis with the problem\'s objective.';
   }
   if (step.action === 'optimal') {
-    return `No entry of row z can improve it: optimal, z = ${formatNumber(step.objective)} at x = (${step.x.map(formatNumber).join(', ')}).`;
+    let text = `No entry of row z can improve it: optimal, z = ${formatNumber(step.objective)} at x = (${step.x.map(formatNumber).join(', ')}).`;
+    if (step.shadow_prices && step.shadow_prices.length) {
+      text += ` Shadow prices dz/db of the rows: ${step.shadow_prices.map((v, i) => `y${i + 1} = ${formatNumber(v)}`).join(', ')}.`;
+    }
+    return text;
   }
   if (step.action === 'infeasible') {
     return `Phase one cannot lower w = ${formatNumber(step.objective)} below zero: the problem is infeasible.`;

@@ -133,6 +133,15 @@ def _big_m(form, feas_tol):
         # The row duals of the final basis, artificial columns (at zero) costing nothing.
         signs = np.where(form.b < 0, -1.0, 1.0)
         full = np.hstack([form.A, np.diag(signs)])
+        matrix = full[:, basic]
+        with np.errstate(divide="ignore", invalid="ignore"):
+            matrix = matrix / np.max(np.abs(matrix), axis=0, initial=0.0)
+            matrix = matrix / np.max(np.abs(matrix), axis=1, initial=0.0)[:, None]
+        condition = np.linalg.cond(matrix) if m else 1.0
+        if not condition <= _CONDITION_LIMIT:
+            return 4, "Numerical difficulties: the final basis matrix is numerically " \
+                      f"singular (condition number {condition:.3g} after scaling).", None, \
+                None, nit, basic
         try:
             w = np.linalg.solve(full[:, basic].T, np.concatenate([form.cost, np.zeros(m)])[basic])
         except np.linalg.LinAlgError:

@@ -85,6 +85,11 @@ class SimplexStep(Result):
         The basic variable of each row after the step.
     x : ndarray
         The user's variables at the basic solution before the step.
+    shadow_prices : ndarray or None
+        At the optimal step only: ``dz/db`` of each constraint as given (the
+        rows of ``A_ub``, then those of ``A_eq``), read from the optimal
+        tableau (the objective row under each row's artificial column, which
+        the library prices too). ``None`` at every other step.
     """
 
     def __str__(self):
@@ -206,6 +211,8 @@ class _Steps:
         # Rows with a negative right-hand side are negated, so that every
         # starting value is non-negative: their slack becomes a surplus.
         flip = np.where(form.b < 0, -1.0, 1.0)
+        self.flip = flip
+        self.rows_given = problem.A_ub.shape[0] + problem.A_eq.shape[0]
         A = form.A * flip[:, None]
         self.b = np.ascontiguousarray(form.b * flip)
         # Which row each slack column belongs to, and its sign there.
@@ -373,7 +380,8 @@ class _Steps:
         if tableau is None:
             step.update(tableau=None, rhs=None, objective_row=None, objective=None,
                         entering=None, leaving=None, pivot_row=None, pivot_column=None,
-                        pivot=None, ratios=None, basis_after=step.basis_before, x=None)
+                        pivot=None, ratios=None, basis_after=step.basis_before, x=None,
+                        shadow_prices=None)
             step.statement = self._objective_statement(one)
             return step
         positions = _positions(before, np.array(order))  # library position of each row
@@ -414,9 +422,17 @@ class _Steps:
                     basis_after=(step.basis_before if action not in
                                  ("pivot", "artificial driven out")
                                  else [self.labels[v] for v in after_order]),
-                    x=x)
+                    x=x, shadow_prices=self._shadow_prices(reduced) if action == "optimal" else None)
         step.statement = self._objective_statement(one)
         return step
+
+    def _shadow_prices(self, reduced):
+        """dz/db of each row as given (A_ub's, then A_eq's), from the optimal tableau: the
+        artificial column of row i is the unit column e_i at cost 0, so the library's
+        reduced cost of it is minus the row's dual in the exports' maximisation."""
+        n, rows = self.n, self.rows_given
+        dual = -reduced[n:n + rows] * self.flip[:rows]  # dZ/db_i, Z the exports' objective
+        return (dual if self.maximize else -dual) + 0.0
 
     def _objective_statement(self, one):
         if one:
@@ -485,8 +501,13 @@ def _decision(step):
         return ("No entry of row w can improve it and w = 0: phase one ends, phase two "
                 "starts from this basis with the problem's objective.")
     if step.action == "optimal":
-        return (f"No entry of row z can improve it: optimal, z = {_number(step.objective)} "
+        text = (f"No entry of row z can improve it: optimal, z = {_number(step.objective)} "
                 f"at x = ({', '.join(_number(v) for v in step.x)}).")
+        if step.shadow_prices is not None and step.shadow_prices.size:
+            text += (" Shadow prices dz/db of the rows: "
+                     + ", ".join(f"y{i + 1} = {_number(v)}"
+                                 for i, v in enumerate(step.shadow_prices)) + ".")
+        return text
     if step.action == "infeasible":
         return (f"Phase one cannot lower w = {_number(step.objective)} below zero: "
                 "the problem is infeasible.")

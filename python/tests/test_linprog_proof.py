@@ -179,3 +179,17 @@ def test_netlib_marginals_pass_the_dual_checks():
         arguments = {k: (v.toarray() if hasattr(v, "toarray") else v)
                      for k, v in arguments.items()}
         _dual_checks(arguments, res, tol=1e-6)
+
+
+def test_an_exactly_singular_optimal_basis_is_not_a_proof():
+    # Simplex ends with status 0 on a basis that is singular in exact arithmetic (its
+    # elimination meets a pivot of rounding noise, which the exact rules take as regular).
+    c = [4, 4, 2, -3, -1, 4]
+    A_eq = [[-3, -4, -4, 2, 3, 1], [-3, -3, 4, -2, -3, -2], [1, -2, 3, -3, 4, 4],
+            [3, -4, -2, 3, -3, -3]]
+    b_eq = [1, -1, 0, 3]
+    big_m = linprog(c, A_eq=A_eq, b_eq=b_eq, method="big-m")
+    assert big_m.status == 4 and "numerically singular" in big_m.message
+    two_phase = linprog(c, A_eq=A_eq, b_eq=b_eq)
+    expected = scipy_optimize.linprog(c, A_eq=A_eq, b_eq=b_eq, method="highs")
+    assert two_phase.status == 0 and two_phase.fun == pytest.approx(expected.fun, rel=1e-12)

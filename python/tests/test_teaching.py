@@ -75,8 +75,9 @@ TWO_PHASE_STEPS = [
 
 
 @pytest.mark.parametrize("problem, expected, variables, ending", [
-    (WYNDOR, WYNDOR_STEPS, ["x1", "x2", "s1", "s2", "s3"], (36.0, [2, 6])),
-    (TWO_PHASE, TWO_PHASE_STEPS, ["x1", "x2", "e1", "s2", "a1", "a3"], (3.4, [0.4, 1.8])),
+    (WYNDOR, WYNDOR_STEPS, ["x1", "x2", "s1", "s2", "s3"], (36.0, [2, 6], [0, 1.5, 1])),
+    (TWO_PHASE, TWO_PHASE_STEPS, ["x1", "x2", "e1", "s2", "a1", "a3"],
+     (3.4, [0.4, 1.8], [0, -0.2, 1.4])),
 ], ids=["wyndor", "two-phase"])
 def test_textbook_tableaux(problem, expected, variables, ending):
     steps = list(simplex_steps(**problem))
@@ -97,6 +98,9 @@ def test_textbook_tableaux(problem, expected, variables, ending):
     assert [s.action for s in steps][-1] == "optimal"
     assert steps[-1].objective == pytest.approx(ending[0], abs=1e-14)
     np.testing.assert_allclose(steps[-1].x, ending[1], rtol=0, atol=1e-14)
+    # Shadow prices dz/db, at the optimal step only (textbook: Wyndor's 0, 3/2, 1).
+    np.testing.assert_allclose(steps[-1].shadow_prices, ending[2], rtol=0, atol=1e-14)
+    assert all(s.shadow_prices is None for s in steps[:-1])
 
 
 def test_phase_one_ends_where_phase_two_starts():
@@ -110,11 +114,12 @@ def test_phase_one_ends_where_phase_two_starts():
 
 
 def test_each_pivot_follows_from_the_tableau_before_it(rng):
-    """On random problems: every tableau is that of its basis (unit basic columns,
-    objective = c_B . rhs), the entering column is the best of the objective row, the
-    leaving row has the smallest ratio, the next basis is the pivot's, the basic values
-    stay feasible, and the end agrees with scipy."""
+    """On random problems: every tableau is that of its basis (unit basic columns), the
+    entering column is the best of the objective row, the leaving row has the smallest
+    ratio, the next basis is the pivot's, the basic values stay feasible, and the end
+    agrees with scipy: status, objective, and the shadow prices where they are unique."""
     linprog = pytest.importorskip("scipy.optimize").linprog
+    compared = 0
     for _ in range(60):
         m, n = rng.integers(1, 6, 2)
         A_ub = rng.integers(-4, 7, (m, n)).astype(float)
@@ -145,6 +150,13 @@ def test_each_pivot_follows_from_the_tableau_before_it(rng):
             fun = -reference.fun if maximize else reference.fun
             assert last.objective == pytest.approx(fun, rel=1e-9, abs=1e-9)
             assert float(np.dot(c, last.x)) == pytest.approx(last.objective, abs=1e-9)
+            # Where the optimum is not degenerate the duals are unique: HiGHS's too.
+            nonbasic = [j for j, v in enumerate(last.variables) if v not in last.basis_before]
+            if np.all(last.rhs > 1e-9) and np.all(np.abs(last.objective_row[nonbasic]) > 1e-9):
+                duals = -reference.ineqlin.marginals if maximize else reference.ineqlin.marginals
+                np.testing.assert_allclose(last.shadow_prices, duals, rtol=1e-9, atol=1e-9)
+                compared += 1
+    assert compared >= 10  # enough non-degenerate optima among the problems
 
 
 def test_a_slack_basis_that_is_feasible_needs_no_phase_one():

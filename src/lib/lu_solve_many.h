@@ -66,7 +66,8 @@ class LuSolveMany {
   // right-hand side rhs[k][0 .. n-1]. When weights is not null, also
   //   dots[k] = starts[k] - weights[0]*x[k][0] - ... - weights[n-1]*x[k][n-1],
   // subtracting one product at a time in that order. rhs[k] and x[k] may be
-  // the same array; distinct k must not overlap. scratch holds
+  // the same array; distinct k must not overlap. A null x[k] (with weights)
+  // asks for dots[k] alone: the solution is not written. scratch holds
   // scratchDoubles(w) doubles; calls running at the same time need their own.
   void solve(int32_t count, const double* const* rhs, double* const* x, const double* weights,
              const double* starts, double* dots, SolveWidth w, double* scratch) const;

@@ -97,6 +97,7 @@ struct BatchKernel {
       const int32_t i1 = n - i0 < kRowBlock ? n : i0 + kRowBlock;
       for (int32_t c = 0; c < b.count; ++c) {
         double* out = b.x[c];
+        if (out == nullptr) continue;  // only the dot product wanted
         for (int32_t i = i0; i < i1; ++i) out[i] = X[i * kColumns + c];
       }
     }

@@ -24,7 +24,7 @@ void PricingWork::solveListed(const LUdcmp& alu, int32_t m, const double* A, dou
   for (int32_t k = 0; k < count; ++k) {
     const int64_t j = variables[static_cast<size_t>(k)];
     rhs[static_cast<size_t>(k)] = A + ColumnStart(j, m);
-    out[static_cast<size_t>(k)] = Tableau + ColumnStart(j, m);
+    out[static_cast<size_t>(k)] = Tableau != nullptr ? Tableau + ColumnStart(j, m) : nullptr;
     if (c != nullptr) starts[static_cast<size_t>(k)] = c[j];
   }
   if (m == 0) {  // nothing to solve: every reduced cost is the cost
@@ -64,6 +64,13 @@ void PricingWork::solveListed(const LUdcmp& alu, int32_t m, const double* A, dou
       ReducedCost[variables[static_cast<size_t>(k)]] = dots[static_cast<size_t>(k)];
     }
   }
+}
+
+void PricingWork::solveColumn(int32_t m, const double* A, double* Tableau, int64_t j) {
+  if (m == 0) return;
+  const double* column = A + ColumnStart(j, m);
+  double* solution = Tableau + ColumnStart(j, m);
+  solver.solve(1, &column, &solution, nullptr, nullptr, nullptr, width, scratch.data());
 }
 
 }  // namespace orvane

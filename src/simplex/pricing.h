@@ -44,9 +44,15 @@ class PricingWork {
 
   // Solves the listed variables against the factorised basis alu (m x m):
   // Tableau column j = B^-1 times column j of A for each listed j, and, when
-  // c is not null, ReducedCost[j] = c[j] minus VecCB times that column.
+  // c is not null, ReducedCost[j] = c[j] minus VecCB times that column. A
+  // null Tableau (c not null) asks for the reduced costs alone.
   void solveListed(const LUdcmp& alu, int32_t m, const double* A, double* Tableau,
                    const double* c, const Vector<double>& VecCB, double* ReducedCost);
+
+  // Tableau column j = B^-1 times column j of A, the same bits as
+  // solveListed gives it, against the basis of the last solveListed (whose
+  // list is kept).
+  void solveColumn(int32_t m, const double* A, double* Tableau, int64_t j);
 
   // The reduced cost of variables[k] as solveListed wrote it.
   double reducedCost(int32_t k) const { return dots[static_cast<size_t>(k)]; }

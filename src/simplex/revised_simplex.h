@@ -63,9 +63,23 @@ void IniciaSimplex(const int32_t* n, const int32_t* m, const double* b, double* 
 //    otherwise clears the flag of the leaving variable: kIterPivoted.
 // Entries of basic and artificial variables in ReducedCost and Tableau are
 // not written. Tableau, ReducedCost and SolB describe the basis on entry.
+//
+// With work.tableauOnDemand set, a change of basis writes only the entering
+// variable's Tableau column (the next iteration rewrites every other one
+// anyway) and sets work.tableauBehind; the other results write every
+// column. A driver that ends a solve after such a change completes the
+// Tableau with WriteTableauOfBase. The bits of every column written are
+// the same either way.
 int32_t IterSimplex(const int32_t* n, const int32_t* m, const double* c, uint8_t* Base,
                     const double* A, const double* b, double* Tableau, double* ReducedCost,
                     double* SolB, SimplexWork& work);
+
+// The Tableau columns and reduced costs that IterSimplex writes for the
+// basis in Base, which must be one it has factorised (the basis on entry of
+// an iteration that changed it). Nothing else is written.
+void WriteTableauOfBase(const int32_t* n, const int32_t* m, const double* c, const uint8_t* Base,
+                        const double* A, const double* b, double* Tableau, double* ReducedCost,
+                        SimplexWork& work);
 
 // Completes the outputs at the optimum: ReducedCost[k] = 0.0 for every basic
 // k (artificials included); then, unless the basis matrix is singular

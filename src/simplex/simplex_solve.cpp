@@ -45,6 +45,25 @@ SolveOutcome ResuelveSimplex(const int32_t* n, const int32_t* m, double* c, uint
   *Iter = -1;
   IniciaSimplex(n, m, b, A, c, Base);
 
+  // Each change of basis writes the entering column alone; where the solve
+  // ends after one, the Tableau of the basis the outputs describe is
+  // written then (the basis the last change left, taken back when
+  // `takenBack` is false and put again).
+  work.tableauOnDemand = true;
+  work.tableauBehind = false;
+  auto completeTableau = [&](bool takenBack) {
+    if (!work.tableauBehind) return;
+    if (!takenBack) {
+      Base[work.entered] = 0;
+      Base[work.left] = 1;
+    }
+    WriteTableauOfBase(n, m, c, Base, A, b, Tableau, ReducedCost, work);
+    if (!takenBack) {
+      Base[work.entered] = 1;
+      Base[work.left] = 0;
+    }
+  };
+
   // Iter counts the iterations from 0; during the k-th it holds k-1.
   auto iterate = [&]() {
     *Iter = *Iter + 1;
@@ -61,7 +80,10 @@ SolveOutcome ResuelveSimplex(const int32_t* n, const int32_t* m, double* c, uint
   bool rounding = false;
   while (!optimal && *Iter < stageOneLast) {
     Codigo = iterate();
-    if (Codigo == kIterSingular) return SolveOutcome::singularInStageOne;
+    if (Codigo == kIterSingular) {
+      completeTableau(false);
+      return SolveOutcome::singularInStageOne;
+    }
     if (Codigo == kIterUnbounded) return SolveOutcome::unbounded;
     optimal = Codigo == kIterOptimal;
     if (!optimal && !rounding && cycle.returned(Base)) {
@@ -72,13 +94,19 @@ SolveOutcome ResuelveSimplex(const int32_t* n, const int32_t* m, double* c, uint
   }
 
   if (!optimal) {
-    if (ArtifEnBase(n, m, Base)) return SolveOutcome::artificialBasic;
+    if (ArtifEnBase(n, m, Base)) {
+      completeTableau(false);
+      return SolveOutcome::artificialBasic;
+    }
     const int64_t bound = StageTwoBound(*n, *m, *Iter);
     cycle.start(Base);
     bool cycling = false;
     for (int64_t call = 0; !optimal && !cycling && call < bound; ++call) {
       Codigo = iterate();
-      if (Codigo == kIterSingular) return SolveOutcome::singularInStageTwo;
+      if (Codigo == kIterSingular) {
+        completeTableau(false);
+        return SolveOutcome::singularInStageTwo;
+      }
       if (Codigo == kIterUnbounded) return SolveOutcome::unbounded;
       optimal = Codigo == kIterOptimal;
       cycling = !optimal && cycle.returned(Base);
@@ -88,6 +116,7 @@ SolveOutcome ResuelveSimplex(const int32_t* n, const int32_t* m, double* c, uint
       // outputs describe; it lies on the cycle, as does the one it led to.
       Base[work.entered] = 0;
       Base[work.left] = 1;
+      completeTableau(true);
       return SolveOutcome::cycling;
     }
   }

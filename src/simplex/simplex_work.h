@@ -18,6 +18,9 @@
 //   SolLU  m      result of solve
 //   entered, left the variables of the last change of basis, so that a
 //                 driver can take it back
+//   tableauOnDemand, tableauBehind  set by a driver that needs the Tableau
+//                 columns of the last iteration only (revised_simplex.h:
+//                 IterSimplex); behind: the last iteration left them unwritten
 //   pricing       the lists and storage of the batched pricing
 //                 (simplex/pricing.h)
 //   team, schedule the threads of the export call and how the basis is
@@ -63,6 +66,8 @@ struct SimplexWork {
   Vector<double> SolLU;
   int64_t entered = -1;
   int64_t left = -1;
+  bool tableauOnDemand = false;
+  bool tableauBehind = false;
   PricingWork pricing;
 };
 

@@ -88,7 +88,7 @@ try {
   };
   const FIELDS = ['phase', 'action', 'code', 'variables', 'basis_before', 'tableau', 'rhs',
     'objective_row', 'objective', 'entering', 'leaving', 'pivot_row', 'pivot_column', 'pivot',
-    'ratios', 'basis_after', 'x', 'statement'];
+    'ratios', 'basis_after', 'x', 'statement', 'shadow_prices'];
   let differing = [];
   expected.cases.forEach((c, k) => {
     const ours = pageSteps[k];
