@@ -15,7 +15,7 @@ case "${1:-}" in
     packages+=(libgtest-dev googletest libbenchmark-dev g++-mingw-w64-x86-64-posix wine wine64
                pkg-config binutils libglpk-dev clang libclang-rt-dev
                python3 python3-numpy python3-scipy python3-networkx python3-pytest
-               python3-setuptools python3-matplotlib python3-tqdm
+               python3-setuptools python3-matplotlib python3-tqdm python3-hypothesis
                python3-threadpoolctl                       # bench/python_peers.py
                liblemon-dev libboost-graph-dev             # the benchmarks' peers
                libopenblas-dev liblapacke-dev

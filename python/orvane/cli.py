@@ -16,19 +16,20 @@ instances from 1, as in OR-Library files.
 Exit codes: 0 solved; 1 no solution (infeasible, unbounded, iteration limit,
 numerical trouble, a target not reached, a graph not connected); 2 bad input
 (a malformed file, an argument out of range, a problem beyond the library's
-limits) or a library that cannot be loaded.
+limits or beyond the memory the process may use) or a library that cannot be
+loaded. Every error is one line on stderr.
 """
 
 import argparse
-import contextlib
 import os
+import re
 import sys
-import tempfile
 import time
 
 import numpy as np
 
 from . import io as files
+from ._reports import reports_to_stderr
 
 EXIT_SOLVED, EXIT_NO_SOLUTION, EXIT_BAD_INPUT = 0, 1, 2
 
@@ -47,26 +48,9 @@ def _emit(args, result, summary):
         files.write_result(args.output, result)
 
 
-@contextlib.contextmanager
-def _reports_to_stderr():
-    """The library prints its numerical reports ("ERROR: Singular matrix ...") on
-    file descriptor 1, where they would break --json; while a command runs,
-    descriptor 1 goes to a temporary file, whose content then goes to stderr."""
-    sys.stdout.flush()
-    saved = os.dup(1)
-    with tempfile.TemporaryFile() as capture:
-        os.dup2(capture.fileno(), 1)
-        try:
-            yield
-        finally:
-            sys.stdout.flush()
-            os.dup2(saved, 1)
-            os.close(saved)
-            capture.seek(0)
-            reports = capture.read().decode("utf-8", "replace")
-            if reports:
-                sys.stderr.write("library report: " + reports.replace(
-                    "\n", "\n  ").rstrip() + "\n")
+# The library prints its numerical reports on descriptor 1, where they would
+# break --json: while a command runs, they go to stderr.
+_reports_to_stderr = reports_to_stderr
 
 
 def _name(args):
@@ -85,7 +69,7 @@ def _node(value, n, what):
 
 def _run_lp(args):
     from . import linprog
-    lp = files.read_mps(args.file, format=args.format)
+    lp = files.read_mps(args.file, format=args.format, encoding=args.encoding)
     arguments = lp.linprog_args()
     started = time.perf_counter()
     res = linprog(**arguments, method=args.method)
@@ -315,18 +299,38 @@ def _run_maxflow(args):
 
 # ---- weighted tardiness ------------------------------------------------------------
 
-def _instance_numbers(text, count):
-    """'3', '1-10' or '1,5,7' -> 0-based indices."""
-    chosen = []
-    try:
-        for part in text.split(","):
-            low, _, high = part.partition("-")
-            chosen += range(int(low), int(high or low) + 1)
-    except ValueError:
-        raise BadInput(f"--instances takes numbers and ranges such as 1-10,15, not {text!r}")
-    if not chosen or min(chosen) < 1 or max(chosen) > count:
-        raise BadInput(f"--instances must lie between 1 and {count}, not {text!r}")
-    return [k - 1 for k in chosen]
+_INSTANCE_PART = re.compile(r"([0-9]+)(?:-([0-9]+))?")
+
+
+def _instance_ranges(text):
+    """'3', '1-10' or '1,5,7-9' -> [(first, last)], numbers from 1, as written.
+
+    Only the syntax is checked here, before the file is read; the ranges stay
+    pairs, so that no range, however wide, becomes a list of its members.
+    """
+    ranges = []
+    for part in text.split(","):
+        match = _INSTANCE_PART.fullmatch(part)
+        if not match:
+            raise BadInput(f"--instances takes numbers and ranges such as 1-10,15, not {text!r}")
+        if max(len(group.lstrip("0")) for group in match.groups("")) > 18:
+            raise BadInput(f"--instances: {part} lies beyond any file's instances")
+        first = int(match.group(1))
+        last = int(match.group(2)) if match.group(2) is not None else first
+        if first > last:
+            raise BadInput(f"--instances: the range {part} is empty (write it as "
+                           f"{last}-{first})")
+        ranges.append((first, last))
+    return ranges
+
+
+def _instance_numbers(ranges, count):
+    """The 0-based instances of ``ranges`` once the file's count is known."""
+    for first, last in ranges:
+        if first < 1 or last > count:
+            raise BadInput(f"--instances must lie between 1 and {count}, not "
+                           f"{first if first == last else f'{first}-{last}'}")
+    return [k - 1 for first, last in ranges for k in range(first, last + 1)]
 
 
 def _progress(items):
@@ -342,14 +346,18 @@ def _progress(items):
 
 def _run_wt(args):
     from . import evaluate, sequence
-    from .sequencing import ATRAD_MAX_JOBS, RULES
+    from .sequencing import ATRAD_MAX_JOBS, EVALUATE_MAX_JOBS, RULES
+    ranges = _instance_ranges(args.instances) if args.instances else None
     instances = files.read_wt(args.file, n=args.jobs)
+    jobs = instances[0].p.size
+    if jobs > EVALUATE_MAX_JOBS:
+        raise BadInput(f"{args.file}: instances of {jobs} jobs; the library evaluates at most "
+                       f"{EVALUATE_MAX_JOBS} (give --jobs if the file name misstates it)")
     optima = files.read_wt_values(args.optima) if args.optima else None
     if optima is not None and len(optima) < len(instances):
         raise BadInput(f"{args.optima} lists {len(optima)} values for {len(instances)} instances")
-    chosen = (_instance_numbers(args.instances, len(instances)) if args.instances
+    chosen = (_instance_numbers(ranges, len(instances)) if ranges
               else list(range(len(instances))))
-    jobs = instances[0].p.size
     rules = list(RULES) if args.rule == "all" else [args.rule]
     skipped = []
     if jobs > ATRAD_MAX_JOBS and "atrad" in rules:
@@ -419,6 +427,20 @@ def _run_wt(args):
 
 # ---- the parser -------------------------------------------------------------------
 
+def _whole_number(text):
+    """An argument in ASCII digits (int() would also take '1_0' and other scripts' digits)."""
+    if not re.fullmatch(r"[+-]?[0-9]+", text):
+        raise argparse.ArgumentTypeError(f"expected an integer in ASCII digits, not {text!r}")
+    return int(text)
+
+
+def _positive(text):
+    value = _whole_number(text)
+    if value < 1:
+        raise argparse.ArgumentTypeError(f"expected 1 or more, not {text!r}")
+    return value
+
+
 def _parser():
     parser = argparse.ArgumentParser(
         prog="orvane", description="Solve problems held in standard files with the Orvane "
@@ -438,7 +460,9 @@ def _parser():
     lp.add_argument("--format", choices=("auto", "fixed", "free"), default="auto",
                     help="MPS flavour (default: fixed when every line keeps to its columns)")
     lp.add_argument("--method", choices=("two-phase", "big-m"), default="two-phase")
-    lp.add_argument("--plot-steps", type=int, default=5000, metavar="N",
+    lp.add_argument("--encoding", default="utf-8", metavar="NAME",
+                    help="how the file's bytes become names: utf-8 (default) or latin-1")
+    lp.add_argument("--plot-steps", type=_positive, default=5000, metavar="N",
                     help="most IterSimplex2 calls drawn by --plot (default 5000)")
     lp.add_argument("--steps", type=int, nargs="?", const=1000, metavar="N",
                     help="show the tableau of every simplex step, as on the board "
@@ -446,13 +470,14 @@ def _parser():
     lp.set_defaults(run=_run_lp)
 
     sp = command("sp", "shortest paths from a source", "a DIMACS shortest-path file (p sp)")
-    sp.add_argument("--source", type=int, required=True, metavar="S", help="start node, from 1")
-    sp.add_argument("--target", type=int, metavar="T", help="report the path to T")
+    sp.add_argument("--source", type=_whole_number, required=True, metavar="S",
+                    help="start node, from 1")
+    sp.add_argument("--target", type=_whole_number, metavar="T", help="report the path to T")
     sp.set_defaults(run=_run_sp)
 
     mst = command("mst", "minimum spanning tree (arcs taken as undirected edges)",
                   "a DIMACS shortest-path file (p sp)")
-    mst.add_argument("--root", type=int, default=1, metavar="R",
+    mst.add_argument("--root", type=_whole_number, default=1, metavar="R",
                      help="node the tree hangs from, from 1 (default 1)")
     mst.set_defaults(run=_run_mst)
 
@@ -466,7 +491,7 @@ def _parser():
                     choices=("atrad", "weighted_dispatch", "critical_ratio", "all"))
     wt.add_argument("--optima", metavar="FILE",
                     help="optimal or best-known values, one a line (wtopt40.txt, ...)")
-    wt.add_argument("--jobs", type=int, metavar="N",
+    wt.add_argument("--jobs", type=_positive, metavar="N",
                     help="jobs per instance (default: from the file name, wtN...)")
     wt.add_argument("--instances", metavar="LIST",
                     help="instances to run, from 1: 5, 1-10, 1,4,7 (default all); "
@@ -488,6 +513,11 @@ def main(argv=None):
     except ImportError as error:  # --plot without matplotlib or networkx
         print(f"orvane {args.command}: {error} (Debian: python3-matplotlib, python3-networkx)",
               file=sys.stderr)
+        return EXIT_BAD_INPUT
+    except MemoryError as error:
+        # The problem is too large for the memory this process may use.
+        detail = str(error).splitlines()[0] if str(error) else "no detail"
+        print(f"orvane {args.command}: out of memory ({detail})", file=sys.stderr)
         return EXIT_BAD_INPUT
     sys.stdout.write(args.printed)
     sys.stdout.flush()

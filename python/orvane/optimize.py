@@ -7,6 +7,7 @@ import numpy as np
 
 from . import raw
 from ._arrays import int_ref, ptr
+from ._reports import reports_to_stderr
 from ._result import Result
 from ._lp_certificate import certify, marginals
 from ._standard_form import Equilibrated, StandardForm, check_problem
@@ -119,8 +120,10 @@ def _big_m(form, feas_tol):
     reduced = np.zeros(n + m)
     solb = np.zeros(m + 1)
     iterations = ctypes.c_int32(0)
-    status = int(raw.Simplex(int_ref(n), int_ref(m), ptr(cost), ptr(base), ptr(columns), ptr(b),
-                             ptr(tableau), ptr(reduced), ptr(solb), ctypes.byref(iterations)))
+    with reports_to_stderr():  # a singular basis prints a report on descriptor 1
+        status = int(raw.Simplex(int_ref(n), int_ref(m), ptr(cost), ptr(base), ptr(columns),
+                                 ptr(b), ptr(tableau), ptr(reduced), ptr(solb),
+                                 ctypes.byref(iterations)))
     nit = int(iterations.value)
     basic = np.flatnonzero(base[:n + m])
     if status == raw.SIMPLEX_OPTIMAL:

@@ -340,3 +340,77 @@ def test_python_m_orvane_runs_as_a_program(tmp_path):
     done = subprocess.run([sys.executable, "-m", "orvane", "lp"], env=env, capture_output=True,
                           text=True, timeout=60)
     assert done.returncode == 2 and "FILE" in done.stderr
+
+
+# ---- hostile calls: each gets its exit code and one line that says what is wrong -----------
+
+@pytest.fixture
+def files_for_hostile_calls(tmp_path):
+    (tmp_path / "wt2.txt").write_text("3 4 1 2 5 6\n7 8 3 4 9 10\n")
+    (tmp_path / "wt301.txt").write_text(" ".join(["1"] * 903) + "\n")
+    (tmp_path / "big.gr").write_text("p sp 2 1\na 1 2 99999999999999999999\n")
+    (tmp_path / "g.gr").write_text("p sp 2 1\na 1 2 3\n")
+    (tmp_path / "latin.mps").write_bytes("NAME T\nROWS\n N COST\nCOLUMNS\n X\u00e9 COST 1\n"
+                                         "RHS\nENDATA\n".encode("latin-1"))
+    return tmp_path
+
+
+# (argv with {d} for the folder, exit code, what stderr says)
+HOSTILE_RUNS = [
+    ("wt {d}/wt2.txt --instances 5-3,1", 2,
+     "--instances: the range 5-3 is empty (write it as 3-5)"),
+    ("wt {d}/wt2.txt --instances 1-100000000000", 2,
+     "--instances must lie between 1 and 2, not 1-100000000000"),
+    ("wt {d}/wt2.txt --instances 1-" + "9" * 30, 2, "lies beyond any file's instances"),
+    ("wt {d}/wt2.txt --instances 1_0", 2, "--instances takes numbers and ranges such as 1-10,15"),
+    ("wt {d}/wt2.txt --instances \u0661", 2, "--instances takes numbers and ranges"),
+    ("wt {d}/wt2.txt --instances 1,,2", 2, "--instances takes numbers and ranges"),
+    ("wt {d}/wt301.txt", 2, "{d}/wt301.txt: instances of 301 jobs; the library evaluates at most "
+                            "300"),
+    ("wt {d}/wt2.txt --jobs 0", 2, "argument --jobs: expected 1 or more, not '0'"),
+    ("sp {d}/g.gr --source 1_0", 2, "argument --source: expected an integer in ASCII digits"),
+    ("sp {d}/big.gr --source 1", 2, "{d}/big.gr:2: expected an integer weight within the "
+                                    "library's 32-bit range"),
+    ("lp {d}/latin.mps", 2, "{d}/latin.mps:5: expected text in utf-8"),
+    ("lp {d}/latin.mps --encoding klingon", 2, "encoding must name a text encoding"),
+    ("lp {d}/latin.mps --plot-steps -1", 2, "argument --plot-steps: expected 1 or more"),
+    ("lp {d}/latin.mps --encoding latin-1", 0, None),
+    ("wt {d}/wt2.txt --instances 2,1-2", 0, None),
+]
+
+
+@pytest.mark.parametrize("argv, code, message", HOSTILE_RUNS, ids=[c[0][:40] for c in HOSTILE_RUNS])
+def test_hostile_runs(files_for_hostile_calls, capfd, argv, code, message):
+    folder = files_for_hostile_calls
+    capfd.readouterr()
+    try:
+        got = main([part.replace("{d}", str(folder)) for part in argv.split(" ")])
+    except SystemExit as stop:  # argparse's own refusals
+        got = stop.code
+    out, err = capfd.readouterr()
+    assert got == code, err
+    if message is None:
+        assert err == "" and out
+    else:
+        assert out == "" and message.replace("{d}", str(folder)) in err
+        if "argument" not in message:  # argparse adds its usage line
+            assert err.count("\n") == 1, err
+
+
+def test_out_of_memory_is_one_line_and_exit_2(files_for_hostile_calls, capfd, monkeypatch):
+    import orvane
+
+    def exhausted(*args, **kwargs):
+        raise MemoryError("Unable to allocate 392. KiB for an array")
+
+    monkeypatch.setattr(orvane, "linprog", exhausted)
+    code, out, err = run(capfd, "lp", files_for_hostile_calls / "latin.mps", "--encoding",
+                         "latin-1")
+    assert (code, out) == (2, "")
+    assert err == "orvane lp: out of memory (Unable to allocate 392. KiB for an array)\n"
+
+
+def test_wt_runs_the_instances_listed_in_their_order(files_for_hostile_calls, capfd):
+    code, result, _ = run_json(capfd, "wt", files_for_hostile_calls / "wt2.txt",
+                               "--rule", "critical_ratio", "--instances", "2,1-2")
+    assert code == 0 and [row["instance"] for row in result["values"]] == [2, 1, 2]

@@ -1,5 +1,7 @@
 """DIMACS shortest-path and maximum-flow files: round trips and malformed lines."""
 
+import re
+
 import numpy as np
 import pytest
 
@@ -103,3 +105,53 @@ def test_graph_built_in_memory_writes_a_readable_file(tmp_path):
     g = DimacsGraph("max", 3, np.array([0, 1]), np.array([1, 2]), np.array([5, 4]), 0, 2)
     write_dimacs(tmp_path / "m.max", g)
     assert (tmp_path / "m.max").read_text() == "p max 3 2\nn 1 s\nn 3 t\na 1 2 5\na 2 3 4\n"
+
+
+# Numbers the library cannot hold, or that are not numbers: a FormatError at their line.
+NUMBER_FAULTS = [
+    ("a 1 2 2147483648", "expected an integer weight within the library's 32-bit range "
+                         "(-2147483648..2147483647), found '2147483648'"),
+    ("a 1 2 -2147483649", "within the library's 32-bit range"),
+    ("a 1 2 99999999999999999999999", "within the library's 32-bit range"),
+    ("a 1 2 " + "9" * 5000, "within the library's 32-bit range"),  # beyond int()'s digit limit
+    ("a 1 99999999999999999999 3", "expected an integer head node within the library's 32-bit"),
+    ("a 1 2 1_0", "expected an integer weight, found '1_0'"),
+    ("a 1 2 \u0661\u0660", "expected an integer weight, found"),  # Arabic-Indic digits
+    ("a 1 2 +3\xa0", "expected an integer weight, found '+3\\xa0'"),  # NBSP is no blank
+]
+
+
+@pytest.mark.parametrize("line, message", NUMBER_FAULTS, ids=[m[0][:20] for m in NUMBER_FAULTS])
+def test_numbers_beyond_the_library_or_not_ascii_are_refused(tmp_path, line, message):
+    path = tmp_path / "bad.gr"
+    path.write_bytes(("p sp 4 1\n" + line + "\n").encode("utf-8"))
+    with pytest.raises(FormatError) as caught:
+        read_dimacs(path)
+    assert caught.value.line == 2
+    assert message in str(caught.value)
+
+
+def test_lines_are_counted_at_newlines_only_and_extra_arcs_named(tmp_path):
+    path = tmp_path / "g.gr"
+    path.write_bytes(b"c form\x0cfeed\x1c and\rreturn\np sp 2 1\na 1 2 3\na 2 1 3\n")
+    with pytest.raises(FormatError) as caught:
+        read_dimacs(path)
+    assert caught.value.line == 4
+    assert "no more than the 1 arc lines announced on line 2" in str(caught.value)
+
+
+@pytest.mark.parametrize("graph, message", [
+    (DimacsGraph("sp", 2, [0], [1], [2**31]), "graph.value must hold integers in"),
+    (DimacsGraph("sp", 2, [0], [1], [1.5]), "graph.value must hold integers"),
+    (DimacsGraph("sp", 2, [0], [2], [1]), "graph.head must hold integers in 0..1"),
+    (DimacsGraph("sp", 2, [0, 1], [1], [1]), "one entry per arc"),
+    (DimacsGraph("sp", 0, [], [], []), "graph.n must be an integer in 1.."),
+    (DimacsGraph("max", 2, [0], [1], [-1], 0, 1), "capacities must be 0 or more"),
+    (DimacsGraph("max", 2, [0], [1], [1], 0, 0), "different nodes"),
+    (DimacsGraph("max", 2, [0], [1], [1]), "graph.source must be an integer"),
+    (DimacsGraph("flow", 2, [0], [1], [1]), "graph.kind must be 'sp' or 'max'"),
+])
+def test_writer_refuses_graphs_the_reader_would_not_read_back(tmp_path, graph, message):
+    with pytest.raises(ValueError, match=re.escape(message)):
+        write_dimacs(tmp_path / "g", graph)
+    assert not (tmp_path / "g").exists()

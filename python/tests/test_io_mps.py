@@ -255,3 +255,133 @@ def test_writer_refuses_names_the_format_cannot_hold(tmp_path):
     write_mps(tmp_path / "ok.mps", lp, format="free")
     with pytest.raises(ValueError, match="cannot be written in fixed MPS"):
         write_mps(tmp_path / "no.mps", lp, format="fixed")
+
+
+# ---- bytes, numbers and bounds that must not lose or invent data ----------------------
+
+def test_names_are_read_in_the_stated_encoding(tmp_path):
+    body = "NAME T\nROWS\n N COST\n L R\nCOLUMNS\n X\u00e9 COST 1 R 1\n X\u00e8 COST 2 R 1\n" \
+           "RHS\n RHS R 4\nENDATA\n"
+    utf8 = tmp_path / "utf8.mps"
+    utf8.write_bytes(body.encode("utf-8"))
+    latin = tmp_path / "latin.mps"
+    latin.write_bytes(body.encode("latin-1"))
+    for path, encoding in ((utf8, "utf-8"), (latin, "latin-1")):
+        lp = read_mps(path, encoding=encoding)
+        assert lp.column_names == ["X\u00e9", "X\u00e8"] and lp.c.tolist() == [1, 2]
+    with pytest.raises(FormatError) as caught:
+        read_mps(latin)  # Latin-1 bytes are not UTF-8
+    assert caught.value.line == 6
+    assert "expected text in utf-8 (read the file with encoding='latin-1'" in str(caught.value)
+    # Read as Latin-1, every byte is one character: UTF-8 names stay distinct.
+    assert read_mps(utf8, encoding="latin-1").column_names == ["X\u00c3\u00a9", "X\u00c3\u00a8"]
+
+
+@pytest.mark.parametrize("encoding", ["utf-8", "latin-1"])
+def test_non_ascii_names_round_trip(tmp_path, encoding):
+    lp = LinearProgram.from_linprog([1.0, 2.0], A_ub=[[1.0, 1.0]], b_ub=[4.0])
+    lp.column_names = ["X\u00e9", "X\u00e8"]
+    lp.row_names = ["\u00c5\x85\xa0"]  # NEL and NBSP are name characters, not blanks
+    for form in ("free", "fixed"):
+        write_mps(tmp_path / "n.mps", lp, format=form, encoding=encoding)
+        assert_same(lp, read_mps(tmp_path / "n.mps", format=form, encoding=encoding))
+
+
+# (bound line, column bounds read, or the FormatError's message part)
+INFINITE_BOUNDS = [
+    (" UP BND X 1e30", (0, INF)),
+    (" UP BND X inf", (0, INF)),
+    (" LO BND X -1e30", (-INF, INF)),
+    (" LO BND X -1e31", (-INF, INF)),
+    (" UP BND X -1e30", "a finite UP bound for column 'X', or one of 1e30 or more in the "
+                        "direction of no bound (an upper bound of -infinity"),
+    (" LO BND X 1e30", "(a lower bound of +infinity leaves the column no value), found '1e+30'"),
+    (" FX BND X 1e30", "(a column fixed at infinity"),
+    (" FX BND X -1e30", "(a column fixed at infinity"),
+    (" UP BND X 9.99e29", (0, 9.99e29)),
+]
+
+
+@pytest.mark.parametrize("line, expected", INFINITE_BOUNDS, ids=[c[0] for c in INFINITE_BOUNDS])
+def test_bounds_of_1e30_are_read_by_their_sign(tmp_path, line, expected):
+    text = f"NAME T\nROWS\n N COST\nCOLUMNS\n X COST 1\nRHS\nBOUNDS\n{line}\nENDATA\n"
+    path = write(tmp_path, text)
+    if isinstance(expected, str):
+        with pytest.raises(FormatError) as caught:
+            read_mps(path, format="free")
+        assert caught.value.line == 8 and expected in str(caught.value)
+    else:
+        lp = read_mps(path, format="free")
+        assert (lp.col_lower[0], lp.col_upper[0]) == expected
+
+
+@pytest.mark.parametrize("separator", ["\f", "\v", "\x1c", "\x1d", "\x1e", "\x85", "\u2028", "\r"])
+def test_lines_are_counted_at_newlines_only(tmp_path, separator):
+    # The separator sits inside a comment line: only "\n" ends a line.
+    text = f"* one{separator}two\nNAME T\nROWS\n N COST\n Q R\nENDATA\n"
+    path = tmp_path / "t.mps"
+    path.write_bytes(text.encode("utf-8"))
+    with pytest.raises(FormatError) as caught:
+        read_mps(path, format="free")
+    assert caught.value.line == 5
+
+
+@pytest.mark.parametrize("value, message", [
+    ("1_0", "expected a number for column 'X' in row 'COST', found '1_0'"),
+    ("\u0661\u0660", "found '\u0661\u0660'"),         # Arabic-Indic 10
+    ("\uff11", "found '\uff11'"),                     # full-width 1
+    ("1e400", "within the range of doubles (it would become infinite), found '1e400'"),
+    ("nan", "found 'nan'"),
+    ("0x10", "found '0x10'"),
+])
+def test_only_ascii_numbers_in_range_are_numbers(tmp_path, value, message):
+    text = f"NAME T\nROWS\n N COST\nCOLUMNS\n X COST {value}\nRHS\nENDATA\n"
+    with pytest.raises(FormatError) as caught:
+        read_mps(write(tmp_path, text), format="free")
+    assert caught.value.line == 5 and message in str(caught.value)
+
+
+def test_ranged_rows_whose_width_rounds_read_back_exactly(tmp_path):
+    # 0.3 - 0.1 rounds, and 0.3 - (0.3 - 0.1) is not 0.1.
+    lp = LinearProgram.from_linprog([1.0, 1.0], A_ub=[[1.0, 2.0]] * 3, b_ub=[0.3, 1e17, 7.0])
+    lp.row_lower = np.array([0.1, -3.0, 7.0 - 1e-15])
+    for kind in ("L", "G", "E"):
+        lp.row_types = [kind] * 3
+        write_mps(tmp_path / "r.mps", lp)
+        assert_same(lp, read_mps(tmp_path / "r.mps", format="free"))
+
+
+def small_lp(**change):
+    lp = LinearProgram.from_linprog([1.0, 2.0], A_ub=[[1.0, 1.0]], b_ub=[4.0],
+                                    bounds=[(0, 5), (None, None)])
+    for key, value in change.items():
+        setattr(lp, key, value)
+    return lp
+
+
+# What the writer refuses: each would read back as another problem, or not at all.
+WRITER_REFUSALS = [
+    (small_lp(column_names=["X 1", "X2"]), {}, "column name 'X 1' cannot be written in free"),
+    (small_lp(column_names=["X\t1", "X2"]), {"format": "fixed"},
+     "column name 'X\\t1' cannot be written in fixed"),
+    (small_lp(row_names=["R\n"]), {}, "row name 'R\\n' cannot be written"),
+    (small_lp(column_names=["X", "X"]), {}, "column name 'X' is used twice"),
+    (small_lp(row_names=["COST"]), {}, "row name 'COST' is used twice"),
+    (small_lp(row_names=["'MARKER'"]), {}, "it marks integer columns"),
+    (small_lp(name="TWO WORDS"), {}, "the name on the NAME line is one word"),
+    (small_lp(column_names=["X\u0100", "X2"]), {"encoding": "latin-1"},
+     "name 'X\u0100' cannot be written in latin-1"),
+    (small_lp(c=np.array([1.0, np.nan])), {}, "problem.c holds NaN"),
+    (small_lp(col_upper=np.array([2e30, np.inf])), {}, "the finite bound 2e+30 would be read back"),
+    (small_lp(col_lower=np.array([np.inf, 0.0])), {}, "a lower bound of +inf"),
+    (small_lp(row_lower=np.array([5.0])), {}, "lower side is above its upper side"),
+    (small_lp(), {"encoding": "klingon"}, "encoding must name a text encoding"),
+]
+
+
+@pytest.mark.parametrize("lp, options, message", WRITER_REFUSALS,
+                         ids=[case[2][:35] for case in WRITER_REFUSALS])
+def test_writer_refuses_what_would_not_read_back(lp, options, message):
+    with pytest.raises(ValueError) as caught:
+        write_mps(io.StringIO(), lp, **options)
+    assert message in str(caught.value)

@@ -1,5 +1,7 @@
 """OR-Library weighted-tardiness files: the shared instances, round trips, faults."""
 
+import io
+
 import numpy as np
 import pytest
 
@@ -97,3 +99,55 @@ def test_job_count_comes_from_the_name_or_the_caller(tmp_path):
         read_wt(tmp_path / "jobs.txt")
     assert len(read_wt(tmp_path / "jobs.txt", n=2)) == 2
     assert len(read_wt(tmp_path / "jobs.txt", n=1)) == 4
+
+
+def test_numbers_of_any_width_stay_apart():
+    text = io.StringIO()
+    write_wt(text, [([1], [1], [1]), ([111111], [222222], [333333])])
+    path_text = text.getvalue()
+    assert path_text.split() == ["1", "1", "1", "111111", "222222", "333333"]
+
+
+@pytest.mark.parametrize("text, line, message", [
+    ("3 4 1 2 5 9223372036854775808\n", 1,
+     "expected an integer within the 64-bit range (-9223372036854775808..9223372036854775807)"),
+    ("3 4 1 2 5\n-99999999999999999999\n", 2, "within the 64-bit range"),
+    ("3 4 1 2 5 " + "9" * 5000 + "\n", 1, "within the 64-bit range"),
+    ("3 4 1 2 5 1_0\n", 1, "expected an integer, found '1_0'"),
+    ("3 4 1 2 5 \u0661\n", 1, "expected an integer, found '\u0661'"),
+    ("3\x0c4\x1c1 2 5 x\n", 1, "expected an integer, found '4\\x1c1'"),  # \x1c is no blank
+    ("3\f4\r1\n2 5 x\n", 2, "expected an integer, found 'x'"),  # only \n ends a line
+])
+def test_numbers_beyond_int64_or_not_ascii_are_format_errors(tmp_path, text, line, message):
+    path = tmp_path / "wt2.txt"
+    path.write_bytes(text.encode("utf-8"))
+    with pytest.raises(FormatError) as caught:
+        read_wt(path)
+    assert caught.value.line == line and message in str(caught.value), str(caught.value)
+    values = tmp_path / "opt.txt"
+    values.write_bytes(b"1\n" + text.split()[-1].encode("utf-8") + b"\n")
+    if "range" in message:
+        with pytest.raises(FormatError, match="64-bit range"):
+            read_wt_values(values)
+
+
+@pytest.mark.parametrize("n", [0, -1, 2.0, "2", True])
+def test_job_count_that_is_not_a_count_names_the_file(tmp_path, n):
+    (tmp_path / "jobs.txt").write_text(GOOD)
+    with pytest.raises(ValueError) as caught:
+        read_wt(tmp_path / "jobs.txt", n=n)
+    assert str(caught.value).startswith(f"{tmp_path / 'jobs.txt'}: n (jobs per instance) must be")
+
+
+@pytest.mark.parametrize("instances, message", [
+    ([([1, 2], [1], [1, 2])], "instance 1: p, w and d must have one value per job, not 2, 1 and 2"),
+    ([([1], [1], [1]), ([1, 2], [1, 1], [1, 1])], "instance 2 has 2 jobs, the first 1"),
+    ([([0], [1], [1])], "instance 1: every p must be 1 or more"),
+    ([([1], [-1], [1])], "instance 1: every w must be 0 or more"),
+    ([([1.5], [1], [1])], "instance 1: p must hold integers"),
+    ([([1], [1], [2**63])], "instance 1: d must hold integers in"),
+])
+def test_writer_refuses_what_would_not_read_back(instances, message):
+    with pytest.raises(ValueError) as caught:
+        write_wt(io.StringIO(), instances)
+    assert str(caught.value).startswith(message), str(caught.value)

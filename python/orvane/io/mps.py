@@ -12,6 +12,7 @@ reads a file as fixed when every token of every data line sits inside one of
 those fields, one token a field, and as free otherwise.
 """
 
+import codecs
 from dataclasses import dataclass, field
 import math
 import re
@@ -19,6 +20,7 @@ import re
 import numpy as np
 
 from ._output import write_text
+from ._tokens import BLANKS, numbered_lines, open_file, parse_real, split_fields, strip_blanks
 from .errors import FormatError
 
 __all__ = ["LinearProgram", "read_mps", "write_mps"]
@@ -31,8 +33,10 @@ _FIXED_WIDTH = 61
 _SECTIONS = ("NAME", "ROWS", "COLUMNS", "RHS", "RANGES", "BOUNDS", "ENDATA")
 _BOUND_TYPES = ("UP", "LO", "FX", "FR", "MI", "PL", "BV")
 _BOUNDS_WITH_VALUE = ("UP", "LO", "FX")
-# Bounds at or beyond this magnitude mean "no bound", as most writers use it.
+# Bounds at or beyond this magnitude mean "no bound" in the direction their sign
+# points, as most writers use it.
 _INFINITE_BOUND = 1e30
+_FIELD = re.compile(r"[^ \t\r\v\f]+")
 
 
 @dataclass
@@ -158,12 +162,12 @@ def _fits_fixed(line):
     """True when a data line keeps to the fixed-format columns."""
     if "\t" in line or len(line) > _FIXED_WIDTH:
         return False
-    return all(not line[a:b].strip() for a, b in _FIXED_GAPS)
+    return all(not strip_blanks(line[a:b]) for a, b in _FIXED_GAPS)
 
 
 def _data_lines(text):
-    for number, raw in enumerate(text.splitlines(), start=1):
-        line = raw.rstrip()
+    for number, raw in numbered_lines(text):
+        line = raw.rstrip(BLANKS)
         if line and not line.startswith("*"):
             yield number, line
 
@@ -175,7 +179,7 @@ def _one_token_per_field(line):
     if "\t" in line or len(line) > _FIXED_WIDTH:
         return False
     used = set()
-    for token in re.finditer(r"\S+", line):
+    for token in _FIELD.finditer(line):
         field = next((k for k, (a, b) in enumerate(_FIXED_FIELDS)
                       if a <= token.start() and token.end() <= b), None)
         if field is None or field in used:
@@ -189,7 +193,7 @@ def _guess_fixed(text):
     # so tokens must also map one to one onto fields. A fixed file whose names hold
     # blanks reads as free this way: give format="fixed" for it.
     return all(_one_token_per_field(line) for _, line in _data_lines(text)
-               if line[0].isspace())
+               if line[0] in BLANKS)
 
 
 class _Reader:
@@ -204,23 +208,23 @@ class _Reader:
         raise FormatError(self.path, self.line if line == "current" else line, expected, found)
 
     def number(self, text, what):
-        try:
-            value = float(text)
-        except ValueError:
+        value = parse_real(text)
+        if value is None:
             self.fail(f"a number for {what}", text)
-        if math.isnan(value):
-            self.fail(f"a number for {what}", text)
+        if value == "range":
+            self.fail(f"a number for {what} within the range of doubles (it would become "
+                      "infinite)", text)
         return value
 
     def fields(self, line):
         """Fields of a data line: for fixed files the six column fields, blank ones
         kept as ''; for free files the blank-separated tokens."""
         if not self.fixed:
-            return line.split()
+            return split_fields(line)
         if not _fits_fixed(line):
             self.fail("fields in columns 2-3, 5-12, 15-22, 25-36, 40-47, 50-61 "
                       "(fixed MPS; read the file as free MPS if it is one)", line)
-        return [line[a:b].strip() for a, b in _FIXED_FIELDS]
+        return [strip_blanks(line[a:b]) for a, b in _FIXED_FIELDS]
 
     # Each section turns its fields into one record, the same for both formats.
 
@@ -281,7 +285,28 @@ class _Reader:
         self.fail(f"'{kind} [set] column [value]'", " ".join(f))
 
 
-def read_mps(path, format="auto"):
+def _infinite_bound(rd, kind, col, value):
+    """A bound of magnitude 1e30 or more means "no bound" only where its sign points
+    away from the column's values: UP +1e30 and LO -1e30. The others (LO +1e30,
+    UP -1e30, FX at either) would leave the column no finite value; they are
+    refused rather than read as a free column."""
+    if (kind, value > 0) in (("UP", True), ("LO", False)):
+        return math.copysign(math.inf, value)
+    meaning = {"UP": "an upper bound of -infinity", "LO": "a lower bound of +infinity",
+               "FX": "a column fixed at infinity"}[kind]
+    rd.fail(f"a finite {kind} bound for column {col!r}, or one of 1e30 or more in the "
+            f"direction of no bound ({meaning} leaves the column no value)", repr(value))
+
+
+def _check_encoding(encoding):
+    try:
+        codecs.lookup(encoding)
+    except (LookupError, TypeError):
+        raise ValueError(f"encoding must name a text encoding such as 'utf-8' or 'latin-1', "
+                         f"not {encoding!r}") from None
+
+
+def read_mps(path, format="auto", encoding="utf-8"):
     """Read a linear program from an MPS file.
 
     Parameters
@@ -291,6 +316,12 @@ def read_mps(path, format="auto"):
         ``"auto"`` reads the file as fixed MPS when every token of every data
         line sits inside one fixed field, one token a field, else as free MPS
         (give ``"fixed"`` for a fixed file whose names hold blanks).
+    encoding : str, optional
+        How the file's bytes become names: ``"utf-8"`` (the default; a byte
+        sequence that is not UTF-8 is a FormatError at its line) or
+        ``"latin-1"``, which reads every byte as one character, so any file
+        reads and distinct names stay distinct. Fixed-format columns count
+        characters.
 
     Returns
     -------
@@ -301,8 +332,14 @@ def read_mps(path, format="auto"):
     FormatError
         On the first line that breaks the format (the message names the file,
         the line and what was expected), or for a missing section or ENDATA.
+        Lines end at ``\\n`` only; fields are separated by ASCII blanks (space,
+        tab, carriage return, vertical tab, form feed). Numbers are written in
+        ASCII (``1_0`` is not one); a finite number beyond the range of doubles
+        is refused, as are NaN and bytes the encoding cannot read.
     OSError
         When the file cannot be read.
+    ValueError
+        An unknown ``format`` or ``encoding``.
 
     Notes
     -----
@@ -310,14 +347,25 @@ def read_mps(path, format="auto"):
     row (it sets ``objective_constant`` to its negative); RANGES (on an E row
     the sign of R says which side moves); BOUNDS UP, LO, FX, FR, MI, PL, BV.
     An UP bound below 0 on a column whose lower bound is still 0 makes the
-    lower bound -inf, as is customary. Bounds of magnitude 1e30 or more are
-    infinite. Integer MARKER lines, other bound types and a second RHS, RANGES
-    or BOUNDS set are refused.
+    lower bound -inf, as is customary. A bound of magnitude 1e30 or more
+    (``inf`` included) is read by its sign: ``UP`` of +1e30 or more is no
+    upper bound and ``LO`` of -1e30 or less no lower bound; ``LO`` of +1e30,
+    ``UP`` of -1e30 and ``FX`` of either leave the column no finite value and
+    are a FormatError. Integer MARKER lines, other bound types and a second
+    RHS, RANGES or BOUNDS set are refused.
     """
     if format not in ("auto", "fixed", "free"):
         raise ValueError(f"format must be 'auto', 'fixed' or 'free', not {format!r}")
-    with open(path, encoding="ascii", errors="replace") as handle:
-        text = handle.read()
+    _check_encoding(encoding)
+    with open_file(path) as handle:
+        data = handle.read()
+    try:
+        text = data.decode(encoding)
+    except UnicodeDecodeError as error:
+        line = data.count(b"\n", 0, error.start) + 1
+        raise FormatError(str(path), line, f"text in {encoding} (read the file with "
+                          "encoding='latin-1' if it uses another 8-bit encoding)",
+                          data[error.start:error.end]) from None
     fixed = _guess_fixed(text) if format == "auto" else format == "fixed"
     return _parse(_Reader(str(path), fixed), text)
 
@@ -353,14 +401,15 @@ def _parse(rd, text):
 
     for number, line in _data_lines(text):
         rd.line = number
-        if not line[0].isspace():
-            words = line.split()
+        if line[0] not in BLANKS:
+            words = split_fields(line)
             head = words[0]
             if head not in _SECTIONS:
                 rd.fail("a section name (" + ", ".join(_SECTIONS) + ")", head)
             if seen and _SECTIONS.index(head) <= _SECTIONS.index(seen[-1]):
                 rd.fail("each section once, in the order " + ", ".join(_SECTIONS), head)
             if head == "NAME":
+                # One word: NAME lines often go on with a description.
                 name = words[1] if len(words) > 1 else ""
             elif len(words) > 1:
                 rd.fail(f"nothing after {head}", " ".join(words[1:]))
@@ -370,7 +419,7 @@ def _parse(rd, text):
                 break
             continue
         if section in (None, "NAME"):
-            rd.fail("a section name before data (ROWS, COLUMNS, ...)", line.strip())
+            rd.fail("a section name before data (ROWS, COLUMNS, ...)", strip_blanks(line))
         f = rd.fields(line)
         if section == "ROWS":
             kind, row_name = rd.row_record(f)
@@ -448,7 +497,7 @@ def _parse(rd, text):
                     rd.fail(f"a value for the {kind} bound of column {col!r}")
                 value = rd.number(value_text, f"the {kind} bound of column {col!r}")
                 if abs(value) >= _INFINITE_BOUND:
-                    value = math.copysign(math.inf, value)
+                    value = _infinite_bound(rd, kind, col, value)
             if kind == "UP":
                 if value < 0 and lo == 0.0:
                     lo = -math.inf
@@ -525,7 +574,90 @@ def _fixed_number(value):
     raise ValueError(f"{value!r} does not fit a fixed MPS number field")
 
 
-def write_mps(path, problem, format="free"):
+def _check_names(problem, fixed, encoding):
+    """Names the reader reads back as they are, or a ValueError naming the one that is not."""
+    form = "fixed" if fixed else "free"
+    name = problem.name or ""
+    if any(c in name for c in BLANKS + "\n"):
+        raise ValueError(f"problem.name {name!r} cannot be written: the name on the NAME line "
+                         "is one word")
+    rows = [problem.objective_name] + list(problem.row_names)
+    for what, names in (("row", rows), ("column", problem.column_names)):
+        for text in names:
+            if fixed:
+                fits = 0 < len(text) <= 8 and text == strip_blanks(text) and \
+                    not any(c in text for c in "\t\r\v\f\n")
+            else:
+                fits = bool(text) and not any(c in text for c in BLANKS + "\n")
+            if not fits:
+                raise ValueError(f"{what} name {text!r} cannot be written in {form} MPS")
+        if len(set(names)) != len(names):
+            twice = next(text for text in names if names.count(text) > 1)
+            raise ValueError(f"{what} name {twice!r} is used twice; MPS files need unique names")
+    if "'MARKER'" in rows:
+        raise ValueError("row name \"'MARKER'\" cannot be written: it marks integer columns")
+    for text in [name] + rows + list(problem.column_names):
+        try:
+            text.encode(encoding)
+        except UnicodeEncodeError:
+            raise ValueError(f"name {text!r} cannot be written in {encoding}") from None
+
+
+def _check_values(problem):
+    """Numbers the reader reads back as they are."""
+    m, n = len(problem.row_names), len(problem.column_names)
+    for what, shape in (("c", (n,)), ("A", (m, n)), ("row_lower", (m,)), ("row_upper", (m,)),
+                        ("col_lower", (n,)), ("col_upper", (n,))):
+        if np.shape(getattr(problem, what)) != shape:
+            raise ValueError(f"problem.{what} must have shape {shape} for {m} rows and {n} "
+                             f"columns, not {np.shape(getattr(problem, what))}")
+    for what in ("c", "A", "row_lower", "row_upper", "col_lower", "col_upper"):
+        if np.isnan(np.asarray(getattr(problem, what), dtype=float)).any():
+            raise ValueError(f"problem.{what} holds NaN, which MPS cannot state")
+    if math.isnan(problem.objective_constant):
+        raise ValueError("problem.objective_constant is NaN, which MPS cannot state")
+    for what, values in (("col_lower", problem.col_lower), ("col_upper", problem.col_upper)):
+        values = np.asarray(values, dtype=float)
+        big = np.isfinite(values) & (np.abs(values) >= _INFINITE_BOUND)
+        if big.any():
+            raise ValueError(f"problem.{what}: the finite bound {values[big][0]!r} would be "
+                             f"read back as infinite (bounds of {_INFINITE_BOUND:g} or more "
+                             "mean no bound)")
+    if np.any(np.asarray(problem.col_lower) == math.inf) or \
+            np.any(np.asarray(problem.col_upper) == -math.inf):
+        raise ValueError("a column with a lower bound of +inf or an upper bound of -inf "
+                         "cannot be written (it has no value)")
+    lower, upper = np.asarray(problem.row_lower), np.asarray(problem.row_upper)
+    if np.any(lower == math.inf) or np.any(upper == -math.inf) or np.any(lower > upper):
+        raise ValueError("a row whose lower side is above its upper side cannot be written "
+                         "as an MPS row")
+
+
+def _ranged_row(kind, lo, hi):
+    """(type, rhs, range) of a row with two finite sides that reads back exactly.
+
+    The reader forms the far side as rhs - |R| (L) or rhs + |R| (G; E with
+    R >= 0). hi - lo does not always give the far side back after rounding,
+    so R moves by ulps, in the direction that closes the gap, until it does;
+    the row's own type is tried first.
+    """
+    lo, hi = float(lo), float(hi)
+    forms = [("L", hi, lo, -1.0), ("G", lo, hi, 1.0)]
+    if kind != "L":
+        forms.reverse()
+    for form, rhs, far, sign in forms:
+        r = hi - lo  # Python floats: an overflow is inf, without a warning
+        for _ in range(16):
+            got = rhs + sign * r
+            if got == far:
+                return ("E" if form == "G" and kind == "E" else form), rhs, r
+            r = math.nextafter(r, math.inf if sign * (far - got) > 0 else 0.0)
+    # Rare: near a power of two, or a width beyond the largest double.
+    raise ValueError(f"the row range [{lo!r}, {hi!r}] cannot be written so that it reads "
+                     "back exactly")
+
+
+def write_mps(path, problem, format="free", encoding="utf-8"):
     """Write a problem as an MPS file.
 
     Parameters
@@ -536,11 +668,18 @@ def write_mps(path, problem, format="free"):
         Free MPS keeps every value exactly (shortest round-trip text). Fixed
         MPS needs names of at most 8 characters and writes numbers in 12
         columns, rounding those that do not fit.
+    encoding : str, optional
+        Encoding of the file written to a path (default ``"utf-8"``); read it
+        back with the same ``encoding``.
 
     Raises
     ------
     ValueError
-        A name does not fit the chosen format.
+        Anything :func:`read_mps` would not read back as it is: a name that
+        does not fit the format (blanks, a line break, more than 8 characters
+        in fixed MPS), is used twice or cannot be encoded; NaN; a finite column
+        bound of magnitude 1e30 or more (read as infinite); a column bound of
+        +inf below or -inf above; a row whose lower side is above its upper.
 
     Examples
     --------
@@ -565,12 +704,13 @@ def write_mps(path, problem, format="free"):
     """
     if format not in ("free", "fixed"):
         raise ValueError(f"format must be 'free' or 'fixed', not {format!r}")
+    if not isinstance(problem, LinearProgram):
+        raise ValueError(f"problem must be a LinearProgram (LinearProgram.from_linprog builds "
+                         f"one), not {type(problem).__name__}")
+    _check_encoding(encoding)
     fixed = format == "fixed"
-    names = [problem.objective_name] + list(problem.row_names) + list(problem.column_names)
-    for text in names:
-        fits = len(text) <= 8 and text == text.strip() if fixed else " " not in text
-        if not text or not fits:
-            raise ValueError(f"name {text!r} cannot be written in {format} MPS")
+    _check_names(problem, fixed, encoding)
+    _check_values(problem)
 
     def number(value):
         return _fixed_number(value) if fixed else repr(float(value))
@@ -578,9 +718,10 @@ def write_mps(path, problem, format="free"):
     def data(f1="", f2="", f3="", f4="", f5="", f6=""):
         if not fixed:
             return " " + " ".join(x for x in (f1, f2, f3, f4, f5, f6) if x)
-        return (f" {f1:<2} {f2:<8}  {f3:<8}  {f4:>12}   {f5:<8}  {f6:>12}").rstrip()
+        return (f" {f1:<2} {f2:<8}  {f3:<8}  {f4:>12}   {f5:<8}  {f6:>12}").rstrip(BLANKS)
 
-    lines = [f"NAME          {problem.name}" if fixed else f"NAME {problem.name}".rstrip(),
+    title = f"NAME          {problem.name}" if fixed else f"NAME {problem.name}"
+    lines = [title.rstrip(BLANKS),
              "ROWS", data("N", problem.objective_name)]
     row_rhs, row_range = [], []
     for i, row in enumerate(problem.row_names):
@@ -594,12 +735,8 @@ def write_mps(path, problem, format="free"):
             kind, rhs, rng = "L", hi, None
         elif math.isinf(hi):
             kind, rhs, rng = "G", lo, None
-        elif kind == "L":
-            rhs, rng = hi, hi - lo
-        elif kind == "G":
-            rhs, rng = lo, hi - lo
         else:
-            kind, rhs, rng = "E", lo, hi - lo
+            kind, rhs, rng = _ranged_row(kind, lo, hi)
         lines.append(data(kind, row))
         row_rhs.append(rhs)
         row_range.append(rng)
@@ -647,4 +784,4 @@ def write_mps(path, problem, format="free"):
         lines += ["BOUNDS"] + bound_lines
     lines.append("ENDATA")
     text = "\n".join(lines) + "\n"
-    write_text(path, text)
+    write_text(path, text, encoding)

@@ -17,6 +17,8 @@ import numpy as np
 
 from ._output import write_text
 from .errors import FormatError
+from ._tokens import (INT64_MAX, INT64_MIN, integer_array, open_file, parse_integer, shown,
+                      split_fields)
 
 __all__ = ["WtInstance", "read_wt", "read_wt_values", "write_wt", "jobs_from_name"]
 
@@ -38,11 +40,22 @@ def jobs_from_name(path):
 
 
 def _tokens(path):
-    """(line number, text) of every whitespace-separated token."""
-    with open(path, encoding="ascii", errors="replace") as handle:
+    """(line number, bytes) of every blank-separated token; lines end at b"\\n" only."""
+    with open_file(path) as handle:
         for number, raw in enumerate(handle, start=1):
-            for word in raw.split():
+            for word in split_fields(raw):
                 yield number, word
+
+
+def _integer(path_text, number, word):
+    """One token as an int64 value, or a FormatError at its line."""
+    value = parse_integer(word, INT64_MIN, INT64_MAX)
+    if value is None:
+        raise FormatError(path_text, number, "an integer", shown(word))
+    if value == "range":
+        raise FormatError(path_text, number, f"an integer within the 64-bit range "
+                          f"({INT64_MIN}..{INT64_MAX})", shown(word))
+    return value
 
 
 def read_wt(path, n=None):
@@ -61,11 +74,15 @@ def read_wt(path, n=None):
     Raises
     ------
     FormatError
-        A token that is not an integer, a processing time below 1, a negative
-        weight or due date, or a file that ends inside an instance; the message
-        names the file, the line, the instance and the job.
+        A token that is not an integer in ASCII digits within the 64-bit range,
+        a processing time below 1, a negative weight or due date, or a file that
+        ends inside an instance; the message names the file, the line, the
+        instance and the job.
     ValueError
-        n is not given and the file name does not state it.
+        n is not given and the file name does not state it, or n is not an
+        integer of 1 or more; the message names the file.
+    OSError
+        When the file cannot be read.
     """
     path_text = str(path)
     if n is None:
@@ -73,14 +90,13 @@ def read_wt(path, n=None):
         if n is None:
             raise ValueError(f"{path_text}: the file name does not state the number of jobs "
                              "(wtNN...); give n")
-    if n < 1:
-        raise ValueError(f"n must be at least 1, not {n}")
+    if isinstance(n, (bool, np.bool_)) or not isinstance(n, (int, np.integer)) or n < 1:
+        raise ValueError(f"{path_text}: n (jobs per instance) must be an integer of 1 or more, "
+                         f"not {n!r}")
+    n = int(n)
     values, lines = [], []
     for number, word in _tokens(path):
-        try:
-            values.append(int(word))
-        except ValueError:
-            raise FormatError(path_text, number, "an integer", word) from None
+        values.append(_integer(path_text, number, word))
         lines.append(number)
     per = 3 * n
     if not values or len(values) % per:
@@ -115,15 +131,18 @@ def read_wt_values(path):
     Raises
     ------
     FormatError
-        A line that is not one integer, or a blank line before the last value
-        (it would shift every later value to the wrong instance).
+        A line that is not one integer (ASCII digits, within the 64-bit range),
+        or a blank line before the last value (it would shift every later value
+        to the wrong instance).
+    OSError
+        When the file cannot be read.
     """
     path_text = str(path)
     values = []
     blank = None
-    with open(path, encoding="ascii", errors="replace") as handle:
+    with open_file(path) as handle:
         for number, raw in enumerate(handle, start=1):
-            words = raw.split()
+            words = split_fields(raw)
             if not words:
                 blank = blank or number
                 continue
@@ -131,11 +150,8 @@ def read_wt_values(path):
                 raise FormatError(path_text, blank, "a value on every line up to the last "
                                   "(line k is instance k)", "a blank line")
             if len(words) != 1:
-                raise FormatError(path_text, number, "one integer", raw.strip())
-            try:
-                values.append(int(words[0]))
-            except ValueError:
-                raise FormatError(path_text, number, "an integer", words[0]) from None
+                raise FormatError(path_text, number, "one integer", shown(raw.strip()))
+            values.append(_integer(path_text, number, words[0]))
     if not values:
         raise FormatError(path_text, None, "at least one value")
     return np.array(values, dtype=np.int64)
@@ -144,17 +160,63 @@ def read_wt_values(path):
 def write_wt(path, instances):
     """Write instances in the OR-Library layout, 20 integers a line.
 
+    Every number is right-aligned in columns of one width, at least six and
+    always one more than the longest number, so that numbers never run
+    together.
+
     Parameters
     ----------
     path : str, path-like or writable text file
     instances : iterable of WtInstance or of (p, w, d)
+
+    Raises
+    ------
+    ValueError
+        Instances that :func:`read_wt` would not read back as they are: p, w
+        and d of different lengths or instances of different sizes, values
+        that are not integers within the 64-bit range, a processing time
+        below 1, a negative weight or due date. The message names the instance
+        (from 1).
+
+    Examples
+    --------
+    >>> import io
+    >>> text = io.StringIO()
+    >>> write_wt(text, [([1], [1], [1]), ([111111], [222222], [333333])])
+    >>> print(text.getvalue(), end="")
+          1      1      1 111111 222222 333333
     """
-    numbers = []
-    for instance in instances:
-        p, w, d = (instance.p, instance.w, instance.d) if isinstance(instance, WtInstance) \
-            else instance
-        for block in (p, w, d):
-            numbers += [int(x) for x in block]
-    lines = ["".join(f"{x:6d}" for x in numbers[k:k + 20]) for k in range(0, len(numbers), 20)]
+    blocks, size = [], None
+    try:
+        instances = list(instances)
+    except TypeError:
+        raise ValueError(f"instances must be a list of WtInstance or of (p, w, d), not "
+                         f"{type(instances).__name__}") from None
+    for k, instance in enumerate(instances, start=1):
+        if isinstance(instance, WtInstance):
+            p, w, d = instance.p, instance.w, instance.d
+        elif isinstance(instance, (tuple, list)) and len(instance) == 3:
+            p, w, d = instance
+        else:
+            raise ValueError(f"instance {k} must be a WtInstance or a (p, w, d) triple")
+        arrays = [integer_array(block, f"instance {k}: {name}", INT64_MIN, INT64_MAX)
+                  for block, name in ((p, "p"), (w, "w"), (d, "d"))]
+        lengths = {a.size for a in arrays}
+        if len(lengths) != 1 or 0 in lengths:
+            raise ValueError(f"instance {k}: p, w and d must have one value per job, not "
+                             f"{arrays[0].size}, {arrays[1].size} and {arrays[2].size}")
+        if size is not None and arrays[0].size != size:
+            raise ValueError(f"instance {k} has {arrays[0].size} jobs, the first {size}: "
+                             "the layout holds instances of one size")
+        size = arrays[0].size
+        for array, least, name in zip(arrays, (1, 0, 0), ("p", "w", "d")):
+            if array.min() < least:
+                raise ValueError(f"instance {k}: every {name} must be {least} or more")
+        blocks += arrays
+    numbers = np.concatenate(blocks).tolist() if blocks else []
+    width = max([6] + [len(str(x)) + 1 for x in numbers])
+    lines = ["".join(f"{x:{width}d}" for x in numbers[k:k + 20])
+             for k in range(0, len(numbers), 20)]
     text = "\n".join(lines) + "\n"
     write_text(path, text)
+
