@@ -47,7 +47,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 jobs=${ORVANE_JOBS:-$(nproc)}
 
-STEPS=(native portable sanitize tsan fuzz mingw consumer python package docs)
+STEPS=(native portable sanitize tsan fuzz mingw consumer python web package docs)
 
 scripts/install-deps.sh --all || { echo "installing the dependencies failed" >&2; exit 1; }
 mkdir -p build/logs
