@@ -60,7 +60,7 @@ def build_library():
     """Build the library with CMake; return the build directory."""
     if shutil.which("cmake") is None:
         sys.exit("building the Orvane library needs CMake (and a C++17 compiler): "
-                 "apt-get install cmake g++, or see the repository's README")
+                 "apt-get install cmake g++, or see docs/getting-started/c-linux.md")
     jobs = os.environ.get("ORVANE_JOBS") or str(os.cpu_count() or 1)
     given = os.environ.get("ORVANE_CMAKE_BUILD_DIR")
     if given:

@@ -39,3 +39,18 @@ def test_teaching_page_prints_the_tableau_it_shows():
         exec(compile(code, "teaching.md", "exec"), names)  # noqa: S102
     assert printed.getvalue() == shown
     assert "optimal, z = 36 at x = (2, 6)" in str(names["steps"][-1])
+
+
+def test_readme_python_example_runs_and_matches_its_comments():
+    (block,) = code_blocks(REPOSITORY / "README.md", "python")
+    names = {}
+    exec(compile(block, "README.md", "exec"), names)  # noqa: S102
+    assert names["res"].status == 0 and names["res"].fun == -36.0
+    assert names["res"].x.tolist() == [2.0, 6.0]
+    assert names["dist"].tolist() == [0, 3, 1, 8]
+
+
+def test_readme_links_reach_existing_pages():
+    links = re.findall(r"\]\((docs/[^)#]+)\)", (REPOSITORY / "README.md").read_text())
+    assert links
+    assert [link for link in links if not (REPOSITORY / link).exists()] == []
