@@ -90,7 +90,17 @@ class _Exports:
         return self._function(*self._arguments)
 
     def tableau(self):
-        return self.tableau_flat.reshape(self.n + self.m, self.m).T
+        return self.columns_of_tableau.T
+
+    @property
+    def columns_of_tableau(self):
+        """The tableau by columns: row ``j`` is ``B^-1`` times column ``j`` (a view)."""
+        return self.tableau_flat.reshape(self.n + self.m, self.m)
+
+    def solve(self, b):
+        """``B^-1 b`` from the artificial block of the tableau (its columns are the signed
+        units), without forming ``B^-1``."""
+        return self.columns_of_tableau[self.n:].T @ (self.signs * b)
 
     def basic(self, base=None):
         return np.flatnonzero(self.base if base is None else base)
@@ -179,7 +189,11 @@ _DEFAULTS = {
     "dual_tol": 1e-9,  # dual feasibility and complementary slackness, relative
     "perturbation": 1e-7,  # relative size of the right-hand-side perturbation
     "restarts": 2,  # new starts, with smaller perturbations, when a basis fails its check
+    "pricing": "devex",  # or "steepest-edge": exact edge lengths from the whole tableau
 }
+
+# Steps between two solves of the basic values (in between, each step updates them).
+_RESOLVE = 20
 
 # A basis whose scaled matrix is worse conditioned than this proves nothing: its solves
 # carry no correct digit, whatever residual they leave.
@@ -243,7 +257,7 @@ class _TwoPhase:
         return self.scaled.b[self.rows]
 
     def _values(self, b):
-        return self.ex.inverse() @ b
+        return self.ex.solve(b)
 
     def _perturb(self, values):
         """Set the right-hand side so that the current basis takes ``values`` plus a small
@@ -251,9 +265,9 @@ class _TwoPhase:
         ex = self.ex
         size = self.perturbation
         delta = size * (1.0 + np.abs(values)) * (0.5 + 0.5 * self.rng.random(ex.m))
-        target = np.maximum(values, 0.0) + delta
-        basis_matrix = ex.full[:, ex.basic()]
-        ex.b[:] = basis_matrix @ target
+        spread = np.zeros(ex.n + ex.m)
+        spread[ex.basic()] = np.maximum(values, 0.0) + delta
+        ex.b[:] = ex.full @ spread
 
     def _refresh(self):
         """One call that cannot pivot (phase two, zero costs): the tableau of the basis."""
@@ -275,6 +289,12 @@ class _TwoPhase:
         ex.cost[:] = phase_costs
         seen = set()
         opt_tol = self.options["tol"]
+        exact_edges = self.options["pricing"] == "steepest-edge"
+        weights = np.ones(n + ex.m)  # devex reference weights, a new framework each phase
+        # The basic values for the perturbed b, by variable: updated by each step, solved
+        # afresh every _RESOLVE steps so that the updates' rounding cannot build up.
+        values = np.zeros(n + ex.m)
+        since_solve = _RESOLVE
         while True:
             if self.calls >= self.maxiter:
                 raise _Stop(1, f"The iteration limit was reached ({self.calls} calls of "
@@ -295,8 +315,8 @@ class _TwoPhase:
             if code in (raw.ITER_OPTIMAL, raw.ITER_INFEASIBLE, raw.ITER_PHASE_ONE_DONE):
                 return "optimal"
             reduced = ex.reduced[:n]
-            candidates = np.flatnonzero((before[:n] == 0) & (reduced > opt_tol))
-            if candidates.size == 0:
+            eligible = reduced > opt_tol  # a basic variable prices at exactly 0.0
+            if not eligible.any():
                 ex.base[:] = before  # undo a step taken on a reduced cost that is noise
                 return "optimal"
             if code == raw.ITER_UNBOUNDED:
@@ -304,35 +324,60 @@ class _TwoPhase:
                 # has no positive entry: a ray.
                 ex.base[:] = before
                 return "unbounded"
-            # Steepest edge: the column whose reduced cost is largest for the length of
-            # its edge, sqrt(1 + |B^-1 a_j|^2); the tableau holds every B^-1 a_j.
-            rows_of_columns = ex.tableau_flat.reshape(ex.n + ex.m, ex.m)[candidates]
-            lengths = 1.0 + np.einsum("ij,ij->i", rows_of_columns, rows_of_columns)
-            choice = int(np.argmax(reduced[candidates] ** 2 / lengths))
-            entering = int(candidates[choice])
-            column = rows_of_columns[choice]
+            # The column whose reduced cost is largest for the length of its edge,
+            # sqrt(1 + |B^-1 a_j|^2): exactly (the tableau holds every B^-1 a_j, but
+            # reading it all costs a tenth of a call), or devex's estimate of it.
+            if exact_edges:
+                candidates = np.flatnonzero(eligible)
+                rows_of_columns = ex.columns_of_tableau[candidates]
+                lengths = 1.0 + np.einsum("ij,ij->i", rows_of_columns, rows_of_columns)
+                entering = int(candidates[np.argmax(reduced[candidates] ** 2 / lengths)])
+            else:
+                entering = int(np.argmax(np.where(eligible, reduced * reduced / weights[:n],
+                                                  -1.0)))
+            column = ex.columns_of_tableau[entering]
             ex.base[:] = before
-            if not self._ratio_test(entering, column, before):
+            basic = np.flatnonzero(before)
+            if since_solve >= _RESOLVE:
+                values[:] = 0.0
+                values[basic] = ex.solve(ex.b)
+                since_solve = 0
+            position = self._ratio_test(entering, column, values[basic], basic)
+            if position is None:
                 return "unbounded"
             self.nit += 1
+            since_solve += 1
+            step = values[basic[position]] / column[position]
+            values[basic] -= step * column
+            values[basic[position]] = 0.0
+            values[entering] = step
+            if not exact_edges:
+                # Devex: the edges grow by the pivot row's ratios, the leaving variable
+                # takes the entering one's weight over the pivot squared.
+                pivot = column[position]
+                ratios = ex.columns_of_tableau[:, position] / pivot
+                np.maximum(weights, ratios * ratios * weights[entering], out=weights)
+                leaving = int(basic[position])
+                weights[leaving] = max(weights[entering] / (pivot * pivot), 1.0)
 
-    def _ratio_test(self, entering, column, before):
+    def _ratio_test(self, entering, column, basic_values, basic):
         """Swap ``entering`` into the basis by a two-pass ratio test: the step that keeps
         every basic value above ``-feas_tol``, then among the rows that reach that step
-        the one with the largest pivot. False when no real entry limits the step."""
+        the one with the largest pivot. The basis position that left, or ``None`` when
+        no real entry limits the step."""
         ex = self.ex
         threshold = self.options["pivot_tol"] * max(1.0, float(np.max(np.abs(column))))
-        real = np.flatnonzero(column > threshold)
-        if real.size == 0:
-            return False
-        values = self._values(ex.b)[real]
-        alpha = column[real]
-        step = np.min((values + self.options["feas_tol"]) / alpha)
-        reaching = np.flatnonzero(values / alpha <= step)
-        position = int(real[reaching[np.argmax(alpha[reaching])]])
-        ex.base[ex.basic(before)[position]] = 0
+        real = column > threshold
+        if not real.any():
+            return None
+        ratios = np.divide(basic_values + self.options["feas_tol"], column,
+                           out=np.full(column.size, np.inf), where=real)
+        step = ratios.min()
+        reaching = real & (basic_values <= step * column)
+        position = int(np.argmax(np.where(reaching, column, -np.inf)))
+        ex.base[basic[position]] = 0
         ex.base[entering] = 1
-        return True
+        return position
 
     # -- the phases -----------------------------------------------------------
 
@@ -488,6 +533,12 @@ def _options(options):
     if unknown:
         raise ValueError(f"unknown options: {sorted(unknown)}; known: {sorted(settings)}")
     for key, value in options.items():
+        if key == "pricing":
+            if value not in ("devex", "steepest-edge"):
+                raise ValueError(f"options['pricing'] must be 'devex' or 'steepest-edge', "
+                                 f"not {value!r}")
+            settings[key] = value
+            continue
         integral = key in ("maxiter", "restarts")
         if key == "maxiter" and value is None:
             continue
@@ -542,7 +593,10 @@ def linprog(c, A_ub=None, b_ub=None, A_eq=None, b_eq=None, bounds=(0, None),
         (1e-7: relative size of the right-hand-side perturbation) and
         ``restarts`` (2: new starts, with a perturbation 100 times smaller and
         the last without, when the final basis is infeasible for the true
-        right-hand side). For both methods, the certificate's tolerances:
+        right-hand side), ``pricing`` (``"devex"``: the entering column by
+        devex's estimate of its edge's length; ``"steepest-edge"``: by the exact
+        length, read from the whole tableau, which costs more per call and often
+        saves calls). For both methods, the certificate's tolerances:
         ``feas_tol`` (1e-9, primal) and ``dual_tol`` (1e-9, dual feasibility
         and complementary slackness), both relative as the Notes state.
 
@@ -585,9 +639,9 @@ def linprog(c, A_ub=None, b_ub=None, A_eq=None, b_eq=None, bounds=(0, None),
     tie at a value of 0 can be won by a rounding residue and a reduced cost
     of 1e-14 keeps entering. The driver therefore perturbs the right-hand
     side deterministically (by ``B delta`` for a small positive ``delta``),
-    lets each call price and then picks the entering column itself by
-    steepest edge (the tableau gives every edge's length) with a two-pass
-    ratio test that refuses pivots below ``pivot_tol``, ends a phase when no
+    lets each call price and then picks the entering column itself (devex by
+    default, or exact steepest edge: the tableau gives every edge's length)
+    with a two-pass ratio test that refuses pivots below ``pivot_tol``, ends a phase when no
     reduced cost exceeds ``tol``, pivots zero-level artificial variables out
     after phase one (dropping rows that turn out redundant), stops on a
     repeated basis and after ``maxiter`` calls. At the end the true

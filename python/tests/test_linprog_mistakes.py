@@ -55,6 +55,7 @@ HOSTILE = [
     ("feas_tol NaN", dict(options={"feas_tol": np.nan}), r"options\['feas_tol'\] must be"),
     ("dual_tol text", dict(options={"dual_tol": "small"}), r"options\['dual_tol'\] must be"),
     ("pivot_tol complex", dict(options={"pivot_tol": 1j}), r"options\['pivot_tol'\] must be"),
+    ("pricing unknown", dict(options={"pricing": "dantzig"}), r"options\['pricing'\] must be"),
 ]
 
 

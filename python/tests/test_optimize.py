@@ -39,10 +39,11 @@ CASES = {
 }
 
 
+@pytest.mark.parametrize("pricing", ["devex", "steepest-edge"])
 @pytest.mark.parametrize("name", CASES)
-def test_two_phase_cases(name):
+def test_two_phase_cases(name, pricing):
     problem, status, fun = CASES[name]
-    res = linprog(**problem)
+    res = linprog(**problem, options={"pricing": pricing})
     assert res.status == status, res.message
     assert res.success == (status == 0)
     if status == 0:
