@@ -9,10 +9,9 @@ import operator
 
 import numpy as np
 
-_INT = ctypes.POINTER(ctypes.c_int32)
-_REAL = ctypes.POINTER(ctypes.c_double)
-_FLAG = ctypes.POINTER(ctypes.c_uint8)
-_KINDS = {np.dtype(np.int32): _INT, np.dtype(np.float64): _REAL, np.dtype(np.uint8): _FLAG}
+# The element type of each dtype the exports take.
+_ELEMENT = {np.dtype(np.int32): ctypes.c_int32, np.dtype(np.float64): ctypes.c_double,
+            np.dtype(np.uint8): ctypes.c_uint8}
 
 
 def int_array(values):
@@ -26,9 +25,15 @@ def real_array(values):
 
 
 def ptr(array):
-    """The address of a contiguous int32, float64 or uint8 array, typed for the exports."""
+    """The address of a contiguous int32, float64 or uint8 array, as an export's argument.
+
+    A reference to the first element (what ``ctypes`` passes for a pointer
+    argument): several times quicker to make than ``array.ctypes.data_as``,
+    which matters on calls that take a few microseconds. The caller keeps
+    ``array`` alive for the call.
+    """
     assert array.flags.c_contiguous
-    return array.ctypes.data_as(_KINDS[array.dtype])
+    return ctypes.byref(_ELEMENT[array.dtype].from_address(array.ctypes.data))
 
 
 def int_ref(value):

@@ -18,6 +18,8 @@ failing check raises ``ValueError`` naming it. Results follow scipy's
 conventions: unreached distances are ``inf`` and missing predecessors -9999.
 """
 
+import ctypes
+
 import numpy as np
 
 from . import raw
@@ -92,15 +94,41 @@ class _ForwardStar:
     def undirected(self):
         """Every arc also in the opposite direction. A node's arcs are its own, then those
         reaching it, each group in the order given."""
-        tails, heads, values = self.tails(), self.head, self.value
         if self.order is not None:  # back to the order given, then grouped anew
+            tails, heads, values = self.tails(), self.head, self.value
             inverse = np.empty_like(self.order)
             inverse[self.order] = np.arange(self.order.size)
             tails, heads, values = tails[inverse], heads[inverse], values[inverse]
             return _ForwardStar.from_arcs(self.n, np.concatenate([tails, heads]),
                                           np.concatenate([heads, tails]),
                                           np.concatenate([values, values]))
-        # Arcs already grouped: group the reversed ones and interleave the two groups.
+        # Arcs already grouped: group the reversed ones and put them after each node's own,
+        # by scipy's compiled CSR routines (both stable: a counting sort and a row-wise
+        # concatenation), called directly because the matrix objects cost more than the
+        # work on small graphs.
+        try:
+            from scipy.sparse import _sparsetools
+            to_columns, side_by_side = _sparsetools.csr_tocsc, _sparsetools.csr_hstack
+        except (ImportError, AttributeError):
+            return self._undirected_by_numpy()
+        n, m = self.n, self.head.size
+        into_first = np.empty(n + 1, dtype=np.int32)
+        into_tail = np.empty(m, dtype=np.int32)
+        into_value = np.empty(m, dtype=np.int32)
+        to_columns(n, n, self.first, self.head, self.value, into_first, into_tail, into_value)
+        first = np.empty(n + 1, dtype=np.int32)
+        head = np.empty(2 * m, dtype=np.int32)
+        value = np.empty(2 * m, dtype=np.int32)
+        # Row i of [own | reversed]: the second block's columns come offset by n.
+        side_by_side(2, n, np.array([n, n], dtype=np.int32),
+                     np.concatenate([self.first, into_first]),
+                     np.concatenate([self.head, into_tail]),
+                     np.concatenate([self.value, into_value]), first, head, value)
+        np.subtract(head, n, out=head, where=head >= n)
+        return _ForwardStar(n, first, head, value)
+
+    def _undirected_by_numpy(self):
+        tails, heads, values = self.tails(), self.head, self.value
         m = heads.size
         reverse, reverse_first = _group(heads, self.n)
         own_at = np.arange(m) + np.repeat(reverse_first[:-1], np.diff(self.first))
@@ -112,24 +140,30 @@ class _ForwardStar:
         return _ForwardStar(self.n, self.first + reverse_first, head, value)
 
 
-def _group(keys, n):
+def _group(keys, n, compiled=True):
     """``(order, first)``: positions that group ``keys`` (0..n-1) stably, and each group's start.
 
-    A counting sort: scipy's CSR-to-CSC conversion is one, in C; numpy's stable
-    argsort is the fallback (a comparison sort, far slower here).
+    A counting sort: scipy's compiled CSR-to-CSC conversion of one row whose
+    entries are the positions, at column = key; numpy's stable argsort (a
+    comparison sort, far slower here) without scipy.
     """
     m = keys.size
     try:
-        from scipy.sparse import csr_matrix
-    except ImportError:
+        from scipy.sparse import _sparsetools
+        to_columns = _sparsetools.csr_tocsc
+    except (ImportError, AttributeError):
+        compiled = False
+    if not compiled:
         order = np.argsort(keys, kind="stable")
         first = np.zeros(n + 1, dtype=np.int32)
         np.cumsum(np.bincount(keys, minlength=n), out=first[1:])
         return order, first
-    # One row whose entries are the positions, at column = key: CSC order is the grouping.
-    row = csr_matrix((np.arange(m, dtype=np.int32), int_array(keys),
-                      np.array([0, m], dtype=np.int32)), shape=(1, n)).tocsc()
-    return row.data, int_array(row.indptr)
+    first = np.empty(n + 1, dtype=np.int32)
+    rows = np.empty(m, dtype=np.int32)
+    order = np.empty(m, dtype=np.int32)
+    to_columns(1, n, np.array([0, m], dtype=np.int32), int_array(keys),
+               np.arange(m, dtype=np.int32), first, rows, order)
+    return order, first
 
 
 def _int32_values(values, what):
@@ -198,6 +232,10 @@ def _from_tuples(edges, n_nodes):
     if table is None or table.ndim != 2 or table.shape[1] not in (2, 3):
         raise ValueError("graph: an edge list holds tuples (tail, head) or (tail, head, weight), "
                          "all of one length")
+    if table.dtype.kind == "c":  # name the column that is complex, not the first one
+        columns = np.flatnonzero((table.imag != 0).any(axis=0))
+        column = int(columns[0]) if columns.size else table.shape[1] - 1
+        raise ValueError(f"{('tails', 'heads', 'weights')[column]} must be real, not complex")
     weights = table[:, 2] if table.shape[1] == 3 else None
     return EdgeList(table[:, 0], table[:, 1], weights, n_nodes)
 
@@ -261,12 +299,12 @@ def _flag(name, value):
 
 def _label_setting(export, star, source, permanent=None):
     n = star.n
-    count = np.zeros(1, dtype=np.int32)
+    count = ctypes.c_int32()
     flags = np.zeros(n, dtype=np.uint8) if permanent is None else permanent
-    label = np.empty(n, dtype=np.int32)
-    pred = np.empty(n, dtype=np.int32)
+    out = np.empty((2, n), dtype=np.int32)  # labels, then predecessors
+    label, pred = out
     ok = export(int_ref(n), int_ref(source), ptr(star.value), ptr(star.head), ptr(star.first),
-                ptr(count), ptr(flags), ptr(label), ptr(pred))
+                ctypes.byref(count), ptr(flags), ptr(label), ptr(pred))
     if not ok:  # the checks above make this unreachable; never report garbage
         raise RuntimeError("the export refused a graph that passed the package's checks")
     return label, pred
@@ -326,22 +364,27 @@ def shortest_paths(graph, source=0, directed=True, return_predecessors=False, *,
     if source is None or np.ndim(source) > 1:
         raise ValueError(f"source must be a node number or a 1-D sequence of them, not "
                          f"{source!r}")
-    sources = integer_input("source", np.atleast_1d(source), low=0, high=n - 1)
-    if np.ndim(source) == 1 and sources.size == 0:
-        raise ValueError("source must name at least one node")
+    single = np.ndim(source) == 0
+    if single:
+        sources = [integer_scalar("source", source, low=0, high=n - 1)]
+    else:
+        sources = integer_input("source", source, low=0, high=n - 1).tolist()
+        if not sources:
+            raise ValueError("source must name at least one node")
     _check_path_lengths(star.value, n)
     if not directed:
         star = star.undirected()
-    dist = np.empty((sources.size, n))
-    preds = np.empty((sources.size, n), dtype=np.int32)
-    for row, s in enumerate(sources.tolist()):
+    dist = np.empty((len(sources), n))
+    preds = np.empty((len(sources), n), dtype=np.int32)
+    for row, s in enumerate(sources):
         label, pred = _label_setting(raw.Dijkstra, star, s)
         reached = label >= 0
         np.copyto(dist[row], label)
         dist[row][~reached] = np.inf
-        preds[row] = np.where(reached, pred, NO_PREDECESSOR)
+        np.copyto(preds[row], pred)
+        preds[row][~reached] = NO_PREDECESSOR
         preds[row, s] = NO_PREDECESSOR
-    if np.ndim(source) == 0:
+    if single:
         dist, preds = dist[0], preds[0]
     return (dist, preds) if return_predecessors else dist
 
@@ -469,15 +512,7 @@ def maximum_flow(graph, source, sink, *, n_nodes=None):
     source, sink = _node("source", source, n), _node("sink", sink, n)
     if source == sink:
         raise ValueError("source and sink must be different nodes")
-    tails = star.tails()
-    capacity = star.value.astype(np.int64)
-    # The residual matrix holds, per pair of nodes, the capacities of both directions.
-    low, high = np.minimum(tails, star.head), np.maximum(tails, star.head)
-    pair_sums = np.bincount(low.astype(np.int64) * n + high, weights=capacity, minlength=1)
-    out_of_source = int(capacity[star.first[source]:star.first[source + 1]].sum())
-    if out_of_source > INT32_MAX or pair_sums.max(initial=0) > INT32_MAX:
-        raise ValueError("capacity sums (out of the source, or between two nodes in both "
-                         "directions) must stay within the 32-bit range")
+    _check_capacity_sums(star, source)
     flow = np.zeros(star.head.size, dtype=np.int32)
     value = int(raw.FordFulkerson(int_ref(n), ptr(star.value), ptr(flow), ptr(star.head),
                                   ptr(star.first), int_ref(source), int_ref(sink)))
@@ -490,23 +525,42 @@ def maximum_flow(graph, source, sink, *, n_nodes=None):
     else:
         arc_flow = np.empty_like(flow)
         arc_flow[star.order] = flow
-    return Result(flow_value=value, arc_flow=arc_flow, flow=_net_flow(n, tails, star.head, flow))
+    return Result(flow_value=value, arc_flow=arc_flow, flow=_net_flow(star, flow))
 
 
-def _net_flow(n, tails, heads, flow):
+def _check_capacity_sums(star, source):
+    """The residual matrix holds, per pair of nodes, the capacities of both directions
+    summed, and the flow out of the source is at most their sum: all must fit int32."""
+    total = int(star.value.sum(dtype=np.int64))
+    if total <= INT32_MAX:
+        return  # no part of the total can exceed it
+    out_of_source = int(star.value[star.first[source]:star.first[source + 1]].sum(dtype=np.int64))
+    tails = star.tails()
+    pairs = (np.minimum(tails, star.head).astype(np.int64) * star.n
+             + np.maximum(tails, star.head))
+    _, pair = np.unique(pairs, return_inverse=True)
+    pair_sums = np.bincount(pair, weights=star.value.astype(np.float64))
+    if out_of_source > INT32_MAX or pair_sums.max() > INT32_MAX:
+        raise ValueError("capacity sums (out of the source, or between two nodes in both "
+                         "directions) must stay within the 32-bit range")
+
+
+def _net_flow(star, flow):
+    """The net flow as a CSR matrix, from the arcs that carry flow alone."""
     try:
         from scipy.sparse import csr_matrix
     except ImportError:
         return None
     carried = np.flatnonzero(flow)
-    t, h, f = tails[carried].astype(np.int64), heads[carried].astype(np.int64), flow[carried]
-    net = (np.bincount(t * n + h, weights=f, minlength=n * n)
-           - np.bincount(h * n + t, weights=f, minlength=n * n)).reshape(n, n)
-    nonzero = net != 0
-    indptr = np.zeros(n + 1, dtype=np.int32)
-    np.cumsum(np.count_nonzero(nonzero, axis=1), out=indptr[1:])
-    return csr_matrix((net[nonzero].astype(np.int64), np.nonzero(nonzero)[1].astype(np.int32),
-                       indptr), shape=(n, n))
+    tails = np.searchsorted(star.first, carried, side="right") - 1
+    heads = star.head[carried]
+    f = flow[carried].astype(np.int64)
+    n = star.n
+    net = csr_matrix((np.concatenate([f, -f]), (np.concatenate([tails, heads]),
+                                                  np.concatenate([heads, tails]))),
+                     shape=(n, n))  # opposite and parallel arcs are summed
+    net.eliminate_zeros()
+    return net
 
 
 def path(predecessors, target, source=None):

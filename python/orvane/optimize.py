@@ -322,7 +322,10 @@ class _TwoPhase:
             if code == raw.ITER_UNBOUNDED:
                 # The export's entering column (the largest reduced cost, above opt_tol)
                 # has no positive entry: a ray.
+                entering = int(np.argmax(ex.base[:n] > before[:n]))
                 ex.base[:] = before
+                self.ray = (entering, ex.columns_of_tableau[entering].copy(),
+                            np.flatnonzero(before))
                 return "unbounded"
             # The column whose reduced cost is largest for the length of its edge,
             # sqrt(1 + |B^-1 a_j|^2): exactly (the tableau holds every B^-1 a_j, but
@@ -344,6 +347,7 @@ class _TwoPhase:
                 since_solve = 0
             position = self._ratio_test(entering, column, values[basic], basic)
             if position is None:
+                self.ray = (entering, column.copy(), basic)
                 return "unbounded"
             self.nit += 1
             since_solve += 1
@@ -408,6 +412,7 @@ class _TwoPhase:
         rows = basic[artificial] - n
         if np.any(values[artificial] > self.options["feas_tol"] * 100
                   * (1.0 + np.abs(self._b_true()[rows]))):
+            self._certify_infeasible(basic)
             raise _Stop(2, "The problem is infeasible: phase one ends with an artificial "
                            "variable at a positive value.")
         self._remove_artificial()
@@ -447,6 +452,61 @@ class _TwoPhase:
         self.ex.phase[0] = 1
         self._refresh()
 
+    def _certify_infeasible(self, basic):
+        """Farkas: the phase-one multipliers ``w`` of the final basis, in the unscaled
+        exports' form, must give ``w' A >= 0`` and ``w' b < 0`` (so that no ``z >= 0``
+        solves ``A z = b``), each relative to its terms' size; ``_Stop(4)`` if not."""
+        ex, sc, form = self.ex, self.scaled, self.form
+        costs = np.concatenate([np.zeros(ex.n), -np.ones(ex.m)])
+        w = np.zeros(sc.m)
+        w[self.rows] = np.linalg.solve(ex.full[:, basic].T, costs[basic]) * sc.row[self.rows]
+        # Each multiplier counts with its natural size (the row's scale: phase one's
+        # costs are 1), so that a residue where a multiplier should be 0 is not a miss.
+        sizes = np.abs(w) + sc.row
+        slope = w @ form.A
+        miss = float(np.max(-slope - self.options["feas_tol"] * (sizes @ np.abs(form.A)),
+                            initial=-np.inf))
+        gap = float(w @ form.b)
+        if miss > 0 or not gap < -self.options["feas_tol"] * float(sizes @ np.abs(form.b)):
+            raise _Stop(4, "Numerical difficulties: phase one ends with an artificial "
+                           "variable basic, but its multipliers do not prove the problem "
+                           f"infeasible (w'A down to {float(np.min(slope, initial=0)):.3g}, "
+                           f"w'b = {gap:.3g}).")
+
+    def _certify_ray(self):
+        """The unbounded direction of the last step, in the user's variables: it must keep
+        every constraint and bound and lower the objective, each relative to its terms'
+        size; ``_Stop(4)`` if not."""
+        entering, column, basic = self.ray
+        sc, form = self.scaled, self.form
+        p = form.problem
+        dz = np.zeros(sc.n + self.ex.m)
+        dz[entering] = 1.0
+        dz[basic] -= column
+        dz = dz[:sc.n] * sc.col
+        dx = form.recover @ dz[:form.structural]
+        tol = self.options["feas_tol"]
+        # Each component counts with its natural size (its column's scale: the scaled
+        # direction's entries are near 1), so that a residue where it should be 0 is
+        # not a miss.
+        size = np.abs(dx) + np.max(np.abs(form.recover) * sc.col[:form.structural], axis=1,
+                                   initial=0.0)
+        misses = [
+            ("an inequality", np.max(p.A_ub @ dx - tol * (np.abs(p.A_ub) @ size),
+                                     initial=-np.inf)),
+            ("an equality", np.max(np.abs(p.A_eq @ dx) - tol * (np.abs(p.A_eq) @ size),
+                                   initial=-np.inf)),
+            ("a lower bound", np.max(np.where(np.isfinite(p.low), -dx, -np.inf) - tol * size,
+                                     initial=-np.inf)),
+            ("an upper bound", np.max(np.where(np.isfinite(p.high), dx, -np.inf) - tol * size,
+                                      initial=-np.inf)),
+            ("the objective", p.c @ dx + tol * (np.abs(p.c) @ size)),
+        ]
+        for what, miss in misses:
+            if miss > 0:
+                raise _Stop(4, "Numerical difficulties: the direction found unbounded "
+                               f"breaks {what} (by {float(miss):.3g}), so it proves nothing.")
+
     def _basic_solution(self):
         """The basic values for the true ``b`` by numpy's solve on the scaled basis, with
         one step of refinement; ``_Stop`` when the basis is numerically singular."""
@@ -468,6 +528,7 @@ class _TwoPhase:
         self._perturb(self._values(self._b_true()))
         ex.phase[0] = 1
         if self._iterate(np.concatenate([self.scaled.cost, np.zeros(ex.m)])) == "unbounded":
+            self._certify_ray()
             raise _Stop(3, "The problem is unbounded: a column with a positive reduced "
                            "cost has no positive entry.")
         values, self._matrix = self._basic_solution()
@@ -663,6 +724,13 @@ def linprog(c, A_ub=None, b_ub=None, A_eq=None, b_eq=None, bounds=(0, None),
     value that should be 0 counts against the size its variable has. An
     answer that fails gets status 4 with a message naming the test, the row
     or variable and the amount, never status 0.
+
+    Status 2 and 3 are proven too. Infeasible: the phase-one multipliers
+    ``w`` of the final basis satisfy ``w' A >= 0`` and ``w' b < 0`` in the
+    exports' form (so no ``z >= 0`` solves ``A z = b``). Unbounded: the
+    direction of the last step keeps every constraint and bound of the
+    problem as given and lowers ``c @ x``. Both up to ``feas_tol``, relative
+    to the terms' sizes; a claim that fails gets status 4.
 
     Examples
     --------

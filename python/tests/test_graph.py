@@ -203,15 +203,18 @@ def test_undirected_forward_star_keeps_the_given_order_in_each_group(rng, form):
         tails, heads, values = tails[shuffle], heads[shuffle], values[shuffle]
         graph = EdgeList(tails, heads, values, n_nodes=n)
     star = _star(graph, None, "weights", "weight")
-    both = star.undirected()
     first, head, value = _reference_undirected(tails, heads, values, n)
-    assert np.array_equal(both.first, first)
-    assert np.array_equal(both.head, head) and np.array_equal(both.value, value)
+    # Both ways of building it: scipy's compiled routines, and numpy alone.
+    built = [star.undirected()] + ([star._undirected_by_numpy()] if star.order is None else [])
+    for both in built:
+        assert isinstance(both, _ForwardStar)
+        assert np.array_equal(both.first, first)
+        assert np.array_equal(both.head, head) and np.array_equal(both.value, value)
     keys = rng.integers(0, n, 500)
-    order, starts = _group(keys, n)
-    assert np.array_equal(order, np.argsort(keys, kind="stable"))
-    assert np.array_equal(starts, np.searchsorted(np.sort(keys), np.arange(n + 1)))
-    assert isinstance(both, _ForwardStar)
+    for compiled in (True, False):
+        order, starts = _group(keys, n, compiled)
+        assert np.array_equal(order, np.argsort(keys, kind="stable"))
+        assert np.array_equal(starts, np.searchsorted(np.sort(keys), np.arange(n + 1)))
 
 
 def test_an_int32_csr_matrix_is_passed_without_a_copy():

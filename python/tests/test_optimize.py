@@ -123,6 +123,31 @@ def test_an_answer_that_fails_its_certificate_is_never_reported_optimal(monkeypa
     assert test in res.message and "tolerance" in res.message
 
 
+def test_unbounded_and_infeasible_claims_need_their_certificates(monkeypatch):
+    # A ray whose basic part is reversed breaks a constraint; multipliers of the wrong
+    # sign prove nothing about infeasibility. Both give status 4 instead of 3 and 2.
+    certify_ray = optimize._TwoPhase._certify_ray
+    certify_infeasible = optimize._TwoPhase._certify_infeasible
+
+    def reversed_ray(self):
+        entering, column, basic = self.ray
+        self.ray = (entering, -column, basic)
+        certify_ray(self)
+
+    def reversed_multipliers(self, basic):
+        self.scaled.row = -self.scaled.row
+        certify_infeasible(self, basic)
+
+    assert linprog(**CASES["unbounded"][0]).status == 3
+    assert linprog(**CASES["infeasible"][0]).status == 2
+    monkeypatch.setattr(optimize._TwoPhase, "_certify_ray", reversed_ray)
+    monkeypatch.setattr(optimize._TwoPhase, "_certify_infeasible", reversed_multipliers)
+    unbounded = linprog(**CASES["unbounded"][0])
+    assert unbounded.status == 4 and "direction found unbounded breaks" in unbounded.message
+    infeasible = linprog(**CASES["infeasible"][0])
+    assert infeasible.status == 4 and "do not prove the problem infeasible" in infeasible.message
+
+
 def test_iteration_limit_is_a_status():
     res = linprog(**DEMO, options={"maxiter": 2})
     assert res.status == 1 and "limit" in res.message
