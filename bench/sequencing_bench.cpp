@@ -1,6 +1,6 @@
 // sortdll against std::sort of (value, index) pairs, which gives the same
 // information (where each sorted value came from); and atrad against a plain
-// transcription of its rules (tests/sequencing/plain_atrad.h) on the same
+// transcription of its rules (src/sequencing/plain_atrad.h) on the same
 // instances in the same run, the ratios printed at the end: drawn instances
 // at its limit of 50 jobs, with integer and with real data, each lane width
 // of its interchange search, and the OR-Library weighted-tardiness sets of 40
@@ -26,6 +26,8 @@
 #include "sequencing/backward_sequence.h"
 #include "sequencing/interchange_search.h"
 #include "sequencing/plain_atrad.h"
+
+namespace plain = orvane::plain;
 
 namespace {
 
@@ -168,19 +170,20 @@ void BM_AtradPlain(benchmark::State& state) {
   });
 }
 
-// atrad's two phases through the core, the search at a chosen lane width.
+// atrad's two phases through the core, the search at a chosen width
+// (util/simd_width.h: 0 portable, 1 AVX2, 2 AVX-512).
 void BM_AtradLanes(benchmark::State& state) {
-  const int32_t lanes = static_cast<int32_t>(state.range(1));
-  if (!orvane::InterchangeLanesAvailable(lanes)) {
-    state.SkipWithError("lane width not available on this processor");
+  const auto width = static_cast<orvane::SimdWidth>(state.range(1));
+  if (width > orvane::widestSimdWidth()) {
+    state.SkipWithError("width not available on this processor or in this build");
     return;
   }
-  RunSet(state, [lanes](int32_t n, const Instance& in, std::vector<int32_t>& sequence) {
+  RunSet(state, [width](int32_t n, const Instance& in, std::vector<int32_t>& sequence) {
     orvane::SecRegresiva(&n, in.due.data(), in.proc.data(), in.weight.data(), sequence.data());
     orvane::Vector<int64_t> sec1(n + 1);
     for (int32_t i = 1; i <= n; ++i) sec1[i] = sequence[i];
-    orvane::InterchangeSearchWithLanes(lanes, &n, sec1, in.due.data(), in.proc.data(),
-                                       in.weight.data());
+    orvane::InterchangeSearchAtWidth(width, &n, sec1, in.due.data(), in.proc.data(),
+                                     in.weight.data());
     benchmark::DoNotOptimize(sec1[1]);
   });
 }
@@ -188,7 +191,7 @@ void BM_AtradLanes(benchmark::State& state) {
 BENCHMARK(BM_Atrad)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AtradPlain)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AtradLanes)
-    ->ArgsProduct({{0, 1}, {1, 2, 4, 8}})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
 
 // Keeps the real time of every run (the median when repetitions are asked
@@ -232,11 +235,12 @@ int main(int argc, char** argv) {
     if (plainTime > 0 && library > 0) {
       std::printf("  %-34s %7.1f times\n", kSetNames[set], plainTime / library);
     }
-    for (int lanes : {1, 2, 4, 8}) {
-      const double width = reporter.Time("BM_AtradLanes" + arg + "/" + std::to_string(lanes));
-      if (plainTime > 0 && width > 0) {
-        std::printf("    search at %d lane%s:%*s %7.1f times\n", lanes, lanes > 1 ? "s" : "",
-                    lanes > 1 ? 16 : 17, "", plainTime / width);
+    for (orvane::SimdWidth w : orvane::kBuiltSimdWidths) {
+      const double time = reporter.Time("BM_AtradLanes" + arg + "/" +
+                                        std::to_string(static_cast<int32_t>(w)));
+      if (plainTime > 0 && time > 0) {
+        std::printf("    search at %-8s %18s %7.1f times\n", orvane::simdWidthName(w), "",
+                    plainTime / time);
       }
     }
   }

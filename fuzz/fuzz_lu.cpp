@@ -55,14 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(result == 1.0 && x[0] == 42.0);
     return 0;
   }
-  const lutest::ReferenceLU ref = lutest::ReferenceFactor(n, a);
+  const orvane::plain::ReferenceLU ref = orvane::plain::ReferenceFactor(n, a);
   if (ref.singular) {
     FUZZ_CHECK(orvfuzz::SameBits(result, 0.0));
     FUZZ_CHECK(orvfuzz::SameBytes(x, std::vector<double>(order + 1, 42.0)));
     return 0;
   }
-  FUZZ_CHECK(orvfuzz::SameResult(result, lutest::ReferenceDeterminant(ref)));
-  const std::vector<double> expected = lutest::ReferenceSolve(ref, b);
+  FUZZ_CHECK(orvfuzz::SameResult(result, orvane::plain::ReferenceDeterminant(ref)));
+  const std::vector<double> expected = orvane::plain::ReferenceSolve(ref, b);
   FUZZ_CHECK(orvfuzz::SameResults(std::vector<double>(x.begin(), x.end() - 1), expected));
 
   // The solution written over the right-hand side: the same bits.

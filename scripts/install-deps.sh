@@ -19,7 +19,8 @@ case "${1:-}" in
                python3-threadpoolctl                       # bench/python_peers.py
                liblemon-dev libboost-graph-dev             # the benchmarks' peers
                libopenblas-dev liblapacke-dev
-               emscripten chromium)                        # the WebAssembly build, its page
+               emscripten chromium                         # the WebAssembly build, its page
+               qemu-user)                                  # the nehalem step's processor
     # node and npm: any that is there (nodesource's, say); else Debian's.
     command -v node >/dev/null || packages+=(nodejs)
     command -v npm >/dev/null || packages+=(npm) ;;

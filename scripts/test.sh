@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test. The steps:
 #   native    libOrvane.so and its tests, with the benchmarks built;
+#   portable  the tests on a build of the portable kernels alone
+#             (ORVANE_PORTABLE_ONLY, as on a processor that is not x86-64);
 #   sanitize  the same under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   tsan      the concurrency test under ThreadSanitizer;
 #   fuzz      the fuzz targets (clang's libFuzzer with ASan and UBSan), 20 s each;
@@ -18,6 +20,11 @@
 #             against the native build's, each view on a screenshot (kept in
 #             build/web-test), its fingerprints against the stored ones.
 #
+# Not run by default (slow: an emulated processor), only when named:
+#   nehalem   the Debug build's tests on a processor without AVX, under
+#             qemu-x86_64 -cpu Nehalem (Debian's qemu-user): the portable
+#             kernels are chosen, and no AVX instruction may run anywhere.
+#
 # Usage: scripts/test.sh [step...]    (no step: all of them, in this order)
 # ORVANE_JOBS sets the parallel jobs of builds and tests (default: all cores).
 #
@@ -32,7 +39,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 jobs=${ORVANE_JOBS:-$(nproc)}
 
-STEPS=(native sanitize tsan fuzz mingw consumer python)
+STEPS=(native portable sanitize tsan fuzz mingw consumer python)
 
 scripts/install-deps.sh --all || { echo "installing the dependencies failed" >&2; exit 1; }
 mkdir -p build/logs
@@ -134,6 +141,18 @@ step_native() {
   build build/native -DCMAKE_BUILD_TYPE=Release -DORVANE_REQUIRE_GTEST=ON \
     -DORVANE_BUILD_BENCHMARKS=ON -DCMAKE_INSTALL_LIBDIR=lib/x86_64-linux-gnu || return
   run_ctest --test-dir build/native -j "$jobs"
+}
+
+step_portable() {
+  build build/portable -DCMAKE_BUILD_TYPE=Release -DORVANE_REQUIRE_GTEST=ON \
+    -DORVANE_PORTABLE_ONLY=ON -DORVANE_BUILD_EXAMPLES=OFF || return
+  run_ctest --test-dir build/portable -j "$jobs"
+}
+
+step_nehalem() {
+  build build/nehalem -DCMAKE_BUILD_TYPE=Debug -DORVANE_REQUIRE_GTEST=ON \
+    -DORVANE_BUILD_EXAMPLES=OFF "-DCMAKE_CROSSCOMPILING_EMULATOR=qemu-x86_64;-cpu;Nehalem" || return
+  run_ctest --test-dir build/nehalem -j "$jobs"
 }
 
 step_sanitize() {

@@ -2,7 +2,6 @@
 #include "exports/boundary.h"
 #include "exports/graph_checks.h"
 #include "graph/shortest_paths.h"
-#include "graph/label_setting_by_heap.h"
 #include "orvane.h"
 
 using namespace orvane;
@@ -14,13 +13,8 @@ extern "C" ORV_API orv_bool Dijkstra(const int32_t* NodeCount, const int32_t* So
   return guardExport<orv_bool>(0, 0, [&]() -> orv_bool {
     if (!GraphCallAccepted(NodeCount, Source, FirstArc, ArcHead)) return 0;
     const int32_t n = *NodeCount;
-    if (HeapSuitsGraph(n, FirstArc)) {
-      ShortestPathsByHeap(n, *Source, ArcWeight, ArcHead, FirstArc, *PermanentCount, Permanent,
-                          Label, Pred);
-    } else {
-      ShortestPaths(n, *Source, ArcWeight, ArcHead, FirstArc, *PermanentCount, Permanent, Label,
-                    Pred);
-    }
+    ShortestPaths(n, *Source, ArcWeight, ArcHead, FirstArc, *PermanentCount, Permanent, Label,
+                  Pred);
     return 1;
   });
 }

@@ -1,7 +1,6 @@
 // Prim: minimum spanning tree from a root over the host's forward-star arrays.
 #include "exports/boundary.h"
 #include "exports/graph_checks.h"
-#include "graph/label_setting_by_heap.h"
 #include "graph/spanning_tree.h"
 #include "orvane.h"
 
@@ -14,13 +13,7 @@ extern "C" ORV_API orv_bool Prim(const int32_t* NodeCount, const int32_t* Source
   return guardExport<orv_bool>(0, 0, [&]() -> orv_bool {
     if (!GraphCallAccepted(NodeCount, Source, FirstArc, ArcHead)) return 0;
     const int32_t n = *NodeCount;
-    if (HeapSuitsGraph(n, FirstArc)) {
-      SpanningTreeByHeap(n, *Source, ArcWeight, ArcHead, FirstArc, *PermanentCount, Permanent,
-                         Label, Pred);
-    } else {
-      SpanningTree(n, *Source, ArcWeight, ArcHead, FirstArc, *PermanentCount, Permanent, Label,
-                   Pred);
-    }
+    SpanningTree(n, *Source, ArcWeight, ArcHead, FirstArc, *PermanentCount, Permanent, Label, Pred);
     return 1;
   });
 }

@@ -21,26 +21,8 @@ namespace orvane {
 using CandidateArcsFn = uint64_t (*)(const int32_t* ArcHead, const int32_t* ArcWeight,
                                      int32_t count, int32_t base, const int32_t* Target);
 
-// The same bits, one arc at a time (any processor).
-uint64_t CandidateArcsPortable(const int32_t* ArcHead, const int32_t* ArcWeight, int32_t count,
-                               int32_t base, const int32_t* Target);
-// Eight arcs at a time; only on processors with AVX2.
-uint64_t CandidateArcsAvx2(const int32_t* ArcHead, const int32_t* ArcWeight, int32_t count,
-                           int32_t base, const int32_t* Target);
-// Sixteen arcs at a time; only on processors with AVX-512F.
-uint64_t CandidateArcsAvx512(const int32_t* ArcHead, const int32_t* ArcWeight, int32_t count,
-                             int32_t base, const int32_t* Target);
-
-// Every version the processor runs, widest last (the portable one first);
-// the results are the same bits whichever is used.
-struct CandidateArcsVersions {
-  CandidateArcsFn version[3];
-  int32_t count;
-};
-CandidateArcsVersions AvailableCandidateArcs();
-
-// The version at the library's vector width (util/simd_width.h).
-CandidateArcsFn FastestCandidateArcs();
+// The versions, one a width, are in graph/graph_kernels.h; the portable one
+// tests one arc at a time and is the plain reference of the others.
 
 // Offers the arcs FirstArc .. EndArc-1 in ascending order: offer(j) applies
 // the exact rule to arc j and returns true when it stored a negative label.

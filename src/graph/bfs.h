@@ -1,4 +1,5 @@
-// Breadth-first search for an augmenting path in a residual graph.
+// Breadth-first search for an augmenting path in a residual graph. Its plain
+// reference, cell by cell: graph/plain_max_flow.h.
 #ifndef ORVANE_GRAPH_BFS_H
 #define ORVANE_GRAPH_BFS_H
 

@@ -7,11 +7,31 @@
 #include <cstdint>
 
 #include "graph/forward_star.h"
+#include "graph/graph_kernels.h"
 
 namespace orvane {
 
 // Labels: Label[i] >= 0 is a reached node's label; any negative label means
 // unreached. Pred[i] is the node whose arc set the label, -1 if unreached.
+
+// The offer rules, the same by scan and by heap. Shortest paths: the path
+// of length d = best + weight through a node finished with label best >= 0
+// is taken when it fits in 32 bits and is strictly shorter than the head's
+// label, or the head is unreached.
+inline bool PathOfferTaken(int64_t d, int32_t label) {
+  // For d in 0 .. INT32_MAX, as unsigned a negative label is above every
+  // such d: one test where weights are not negative, the usual case.
+  return d >= 0 ? static_cast<uint32_t>(d) < static_cast<uint32_t>(label) && d <= INT32_MAX
+                : d < label || label < 0;
+}
+
+// Spanning tree: the arc's own weight w is taken when the head may still
+// take a label (headMayTake: the head is not flagged in Permanent, or the
+// arc leaves the root) and w is strictly lighter than the head's label, or
+// the head is unreached.
+inline bool TreeOfferTaken(bool headMayTake, int32_t w, int32_t label) {
+  return headMayTake && (w < label || label < 0);
+}
 
 // Sets every Label and Pred to -1, then finishes the source: Label[s] = 0,
 // Pred[s] = s, Permanent[s] = 1, PermanentCount = 1. The other Permanent
@@ -29,65 +49,47 @@ void StartLabels(int32_t n, int32_t s, int32_t& PermanentCount, uint8_t* Permane
 // lowest node: exactly the node of a scan over all nodes in ascending order
 // that takes a candidate only when its label is strictly smaller.
 //
-// With AVX-512F each open node holds the 64-bit entry key * 2^32 + node,
-// whose least value names the node at once: a selection is one minimum over
-// the entries, without a search (or the least few, when runner-ups are
-// kept). The entries are packed at the front, in any order (a closed node's
-// place goes to the last entry), so the scan shortens as nodes are finished:
-// half the length on average. Otherwise the keys are kept in blocks of kBlock
-// nodes with each block's smallest key, and a selection reads the block
-// minima and then one block.
+// With entries (where the library's width has a wide leastEntry,
+// graph/graph_kernels.h) each open node holds the 64-bit entry
+// key * 2^32 + node, whose least value names the node at once: a selection
+// is one minimum over the entries, without a search. The entries are packed
+// at the front, in any order (a closed node's place goes to the last entry),
+// so the scan shortens as nodes are finished: half the length on average.
+// Otherwise the keys are kept in blocks of kBlock nodes with each block's
+// smallest key, and a selection reads the block minima and then one block.
 class NearestSelection {
  public:
-  // Keys of Label; open are the nodes whose Permanent entry is 0. wide: use
-  // the AVX-512F version (only where WideAvailable()); both select the same.
-  // runnerUps: with wide, keep the runner-ups too (it costs a little more per
-  // selection).
+  // Keys of Label; open are the nodes whose Permanent entry is 0.
+  // leastEntry: null for the blocks, else the entries with this kernel; all
+  // select the same.
   NearestSelection(int32_t n, const uint8_t* Permanent, const int32_t* Label,
-                   bool wide = WideChosen(), bool runnerUps = false);
+                   LeastEntryFn leastEntry);
 
-  // The processor has AVX-512F.
-  static bool WideAvailable();
-  // The library's vector width (util/simd_width.h, ORVANE_SIMD included) is
-  // AVX-512: the wide version is the one to use.
-  static bool WideChosen();
+  // The selection the kernels choose: the entries where their leastEntry
+  // is wide (selectByEntries), else the blocks.
+  static LeastEntryFn ChosenLeastEntry(const GraphKernels& kernels) {
+    return kernels.selectByEntries ? kernels.leastEntry : nullptr;
+  }
 
   // The node the rule selects, or -1 when no open node is reached.
-  int32_t nearest() { return wide_ ? nearestWide() : nearestPortable(); }
-
-  // Runner-up i (0 .. kRunnerUps-1): the node the rule would select once the
-  // last one selected and runner-ups 0 .. i-1 are finished, were no label
-  // changed: the next in (key, node) order; -1 when not known (always unless
-  // kept). Finishing the selected node and runner-ups 0 .. i-1 in turn, it
-  // is the next selected, after some labels have been lowered (a key raised
-  // clears them all), while runnerUpHolds(i): no key lowered since the
-  // selection fell below its own. (Keeping two or three measured slower on
-  // graphs of 30 arcs a node: the longer scan costs more than the selections
-  // it saves.)
-  static constexpr int32_t kRunnerUps = 1;
-  int32_t runnerUp(int32_t i = 0) const {
-    return i < runnerUpCount_ ? static_cast<int32_t>(runnerUp_[i] & UINT32_MAX) : -1;
-  }
-  bool runnerUpHolds(int32_t i = 0) const { return i < runnerUpCount_ && lowered_ > runnerUp_[i]; }
+  int32_t nearest() { return leastEntry_ != nullptr ? nearestByEntries() : nearestByBlocks(); }
 
   // v is finished: never selected again.
-  void close(int32_t v) { wide_ ? closeWide(v) : closePortable(v); }
+  void close(int32_t v) { leastEntry_ != nullptr ? closeEntry(v) : closeInBlock(v); }
 
   // Label[v] has become label.
   void relabel(int32_t v, int32_t label) {
     const uint32_t key = closed_[v] | static_cast<uint32_t>(label);
     const uint32_t old = key_[v];
     key_[v] = key;
-    if (wide_) {
+    if (leastEntry_ != nullptr) {
       if (closed_[v] != 0) return;  // no entry, and the key stays all ones
       const uint64_t entry = uint64_t{key} << 32 | static_cast<uint32_t>(v);
       if (key < old && pendingCount_ < kPending) {
         pending_[pendingCount_++] = entry;
-        lowered_ = entry < lowered_ ? entry : lowered_;
       } else {
         storePending();
         entry_[place_[v]] = entry;
-        runnerUpCount_ = 0;
       }
       return;
     }
@@ -104,12 +106,11 @@ class NearestSelection {
   static constexpr int32_t kBlocks = (kMaxGraphNodes + kBlock - 1) / kBlock;
 
   uint32_t blockLeast(int32_t b) const;
-  int32_t nearestPortable() const;
-  void closePortable(int32_t v);
-  // The same with AVX-512F, on the 64-bit entries.
-  int32_t nearestWide();
-  int32_t nearestWideWithRunnerUps();
-  void closeWide(int32_t v) {
+  int32_t nearestByBlocks() const;
+  void closeInBlock(int32_t v);
+  // The same on the 64-bit entries.
+  int32_t nearestByEntries();
+  void closeEntry(int32_t v) {
     storePending();
     closed_[v] = UINT32_MAX;
     key_[v] = UINT32_MAX;
@@ -127,31 +128,24 @@ class NearestSelection {
     pendingCount_ = 0;
   }
 
-  bool wide_;
-  bool runnerUps_;
+  LeastEntryFn leastEntry_;
   int32_t blocks_;
   uint32_t closed_[kBlocks * kBlock];  // all ones when closed, else 0
   uint32_t key_[kBlocks * kBlock];
-  // Not wide_: each block's least key.
+  // The blocks: each block's least key.
   uint32_t blockLeast_[kBlocks];
-  // wide_: the open nodes' key * 2^32 + node in entry_[0 .. openCount_-1],
-  // all ones after (a scan reads whole groups of kScanGroup), and the place
+  // The entries: the open nodes' key * 2^32 + node in entry_[0 .. openCount_-1],
+  // all ones after (a scan reads whole groups of kEntryGroup), and the place
   // of each open node's entry. The entries of lowered keys wait in pending_
   // until the next selection has read them and are stored only then: a vector load of entries just
   // stored one by one would have to wait until the stores are done, and an entry too high for a
   // while does no harm while the lower one is read beside it.
   static constexpr int32_t kPending = 64;
-  static constexpr int32_t kScanGroup = 32;
-  uint64_t entry_[kBlocks * kBlock + kScanGroup];
+  uint64_t entry_[kBlocks * kBlock + kEntryGroup];
   int32_t place_[kBlocks * kBlock];
   int32_t openCount_ = 0;
   uint64_t pending_[kPending];
   int32_t pendingCount_ = 0;
-  // The entries of runnerUp(0 .. runnerUpCount_-1), and the least entry
-  // lowered since the selection.
-  uint64_t runnerUp_[kRunnerUps];
-  int32_t runnerUpCount_ = 0;
-  uint64_t lowered_ = UINT64_MAX;
 };
 
 // Finishes nodes until every node is finished (PermanentCount == n) or no
@@ -163,69 +157,31 @@ class NearestSelection {
 // when it stored a negative label (then every later arc of pos is offered).
 // A node the host flagged on entry is never selected, and so never counted
 // or expanded.
-//
-// When pos and the selection's runner-ups have at most 64 arcs, their arcs
-// are marked together with those of pos, before any label changes: the quick
-// tests then run side by side instead of one after the other. If no label
-// offered by pos falls below the first runner-up's (and none is negative),
-// the runner-up is the next node selected, and its marks, tested against
-// labels that have only been lowered since, miss no arc that could be taken
-// (see OfferArcs); it is finished at once, and so on down the runner-ups.
-// At the first that does not hold, the marks left are dropped and the next
-// pass selects afresh.
 template <class Closed, class Marks, class Offer>
 void FinishNearestNodes(int32_t n, int32_t& PermanentCount, uint8_t* Permanent,
                         const int32_t* FirstArc, NearestSelection& selection, Closed&& closed,
                         Marks&& marks, Offer&& offer) {
-  const auto finish = [&](int32_t v) {
-    ++PermanentCount;
-    Permanent[v] = 1;
-    selection.close(v);
-    closed(v);
-  };
-  // Offers the arcs of u from its first, whose first block is marked;
-  // false when a negative label was stored.
-  const auto offerArcs = [&](int32_t u, uint64_t marked) {
-    const int32_t end = FirstArc[u + 1];
-    for (int32_t block = FirstArc[u];;) {
-      while (marked != 0) {
-        const int32_t j = block + __builtin_ctzll(marked);
-        marked &= marked - 1;
-        if (offer(u, j)) {
-          for (int32_t k = j + 1; k < end; ++k) offer(u, k);
-          return false;
-        }
-      }
-      block += 64;
-      if (block >= end) return true;
-      marked = marks(u, block, end - block < 64 ? end - block : 64);
-    }
-  };
-  const auto arcCount = [&](int32_t v) { return FirstArc[v + 1] - FirstArc[v]; };
   while (PermanentCount < n) {
     const int32_t pos = selection.nearest();
     if (pos < 0) return;
-    // The runner-ups taken: those before the first unknown or with more
-    // than 64 arcs.
-    int32_t next[NearestSelection::kRunnerUps] = {};
-    int32_t nextCount = 0;
-    if (arcCount(pos) <= 64) {
-      while (nextCount < NearestSelection::kRunnerUps) {
-        const int32_t v = selection.runnerUp(nextCount);
-        if (v < 0 || arcCount(v) > 64) break;
-        next[nextCount++] = v;
+    ++PermanentCount;
+    Permanent[pos] = 1;
+    selection.close(pos);
+    closed(pos);
+    const int32_t end = FirstArc[pos + 1];
+    for (int32_t block = FirstArc[pos]; block < end; block += 64) {
+      const int32_t count = end - block < 64 ? end - block : 64;
+      uint64_t marked = marks(pos, block, count);
+      bool negative = false;
+      while (marked != 0 && !negative) {
+        const int32_t j = block + __builtin_ctzll(marked);
+        marked &= marked - 1;
+        if (offer(pos, j)) {
+          for (int32_t k = j + 1; k < end; ++k) offer(pos, k);
+          negative = true;
+        }
       }
-    }
-    finish(pos);
-    const uint64_t marked = marks(pos, FirstArc[pos], arcCount(pos) < 64 ? arcCount(pos) : 64);
-    uint64_t nextMarked[NearestSelection::kRunnerUps];
-    for (int32_t i = 0; i < nextCount; ++i) {
-      nextMarked[i] = marks(next[i], FirstArc[next[i]], arcCount(next[i]));
-    }
-    if (!offerArcs(pos, marked)) continue;
-    for (int32_t i = 0; i < nextCount && PermanentCount < n && selection.runnerUpHolds(i); ++i) {
-      finish(next[i]);
-      if (!offerArcs(next[i], nextMarked[i])) break;
+      if (negative) break;
     }
   }
 }

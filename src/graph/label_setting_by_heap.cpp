@@ -45,20 +45,13 @@ void ShortestPathsByHeap(int32_t n, int32_t s, const int32_t* ArcWeight, const i
   StartLabels(n, s, PermanentCount, Permanent, Label, Pred);
   OpenNodeHeap open(n);
   // Through u, with the label u had when it was finished (a loop of negative
-  // weight may lower it meanwhile). ShortestPaths' rule: a length above
-  // INT32_MAX is never offered.
+  // weight may lower it meanwhile).
   const auto offerArcs = [&](int32_t u) {
     const int64_t best = Label[u];
     for (int32_t j = FirstArc[u]; j < FirstArc[u + 1]; ++j) {
       const int32_t h = ArcHead[j];
       const int64_t d = best + ArcWeight[j];
-      // d < Label[h] || Label[h] < 0, for d in 0 .. INT32_MAX: as unsigned,
-      // a negative label is above every such d. One test where weights are
-      // not negative, the usual case.
-      const bool taken = d >= 0 ? static_cast<uint32_t>(d) < static_cast<uint32_t>(Label[h]) &&
-                                      d <= INT32_MAX
-                                : d < Label[h] || Label[h] < 0;
-      if (!taken) continue;
+      if (!PathOfferTaken(d, Label[h])) continue;
       Label[h] = static_cast<int32_t>(d);
       Pred[h] = u;
       Reopen(open, Permanent, h, Label[h]);
@@ -73,14 +66,12 @@ void SpanningTreeByHeap(int32_t n, int32_t s, const int32_t* ArcWeight, const in
                         int32_t* Label, int32_t* Pred) {
   StartLabels(n, s, PermanentCount, Permanent, Label, Pred);
   OpenNodeHeap open(n);
-  // SpanningTree's rule: the arc's own weight when strictly lighter (or the
-  // head unreached), where the head may still take a label (the root's arcs
-  // ignore Permanent).
+  // The root's arcs ignore Permanent.
   const auto offerArcs = [&](int32_t u) {
     for (int32_t j = FirstArc[u]; j < FirstArc[u + 1]; ++j) {
       const int32_t h = ArcHead[j];
       const int32_t w = ArcWeight[j];
-      if (!(u == s || Permanent[h] == 0) || !(w < Label[h] || Label[h] < 0)) continue;
+      if (!TreeOfferTaken(u == s || Permanent[h] == 0, w, Label[h])) continue;
       Label[h] = w;
       Pred[h] = u;
       Reopen(open, Permanent, h, w);

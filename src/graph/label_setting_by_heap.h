@@ -1,6 +1,7 @@
 // Shortest paths and the spanning tree for graphs with few arcs a node: the
 // same results as ShortestPaths and SpanningTree (graph/shortest_paths.h,
-// graph/spanning_tree.h), with the selection kept in a heap.
+// graph/spanning_tree.h), with the selection kept in a heap. Their plain
+// reference: graph/plain_label_setting.h.
 #ifndef ORVANE_GRAPH_LABEL_SETTING_BY_HEAP_H
 #define ORVANE_GRAPH_LABEL_SETTING_BY_HEAP_H
 

@@ -1,5 +1,6 @@
 // Maximum flow by augmenting along breadth-first paths in a dense residual
-// matrix (fewest arcs first), until the sink can no longer be reached.
+// matrix (fewest arcs first), until the sink can no longer be reached. Its
+// plain reference: graph/plain_max_flow.h.
 #ifndef ORVANE_GRAPH_MAX_FLOW_H
 #define ORVANE_GRAPH_MAX_FLOW_H
 

@@ -8,11 +8,22 @@ namespace orvane {
 
 void ShortestPaths(int32_t n, int32_t s, const int32_t* ArcWeight, const int32_t* ArcHead,
                    const int32_t* FirstArc, int32_t& PermanentCount, uint8_t* Permanent,
-                   int32_t* Label, int32_t* Pred, CandidateArcsFn candidates, bool wideSelection) {
+                   int32_t* Label, int32_t* Pred) {
+  if (HeapSuitsGraph(n, FirstArc)) {
+    ShortestPathsByHeap(n, s, ArcWeight, ArcHead, FirstArc, PermanentCount, Permanent, Label, Pred);
+  } else {
+    const GraphKernels& kernels = graphKernels();
+    ShortestPathsByScan(n, s, ArcWeight, ArcHead, FirstArc, PermanentCount, Permanent, Label, Pred,
+                        kernels.candidateArcs, NearestSelection::ChosenLeastEntry(kernels));
+  }
+}
+
+void ShortestPathsByScan(int32_t n, int32_t s, const int32_t* ArcWeight, const int32_t* ArcHead,
+                         const int32_t* FirstArc, int32_t& PermanentCount, uint8_t* Permanent,
+                         int32_t* Label, int32_t* Pred, CandidateArcsFn candidates,
+                         LeastEntryFn leastEntry) {
   StartLabels(n, s, PermanentCount, Permanent, Label, Pred);
-  // The runner-up pays off when nodes have few arcs (see FinishNearestNodes).
-  const bool fewArcs = FirstArc[n] - FirstArc[0] <= int64_t{64} * n;
-  NearestSelection selection(n, Permanent, Label, wideSelection, fewArcs);
+  NearestSelection selection(n, Permanent, Label, leastEntry);
   // The label of the node whose arcs are offered, as it was when the node
   // was finished: a loop of negative weight may lower it meanwhile.
   int32_t best = 0;
@@ -24,7 +35,7 @@ void ShortestPaths(int32_t n, int32_t s, const int32_t* ArcWeight, const int32_t
   const auto offer = [&](int32_t u, int32_t j) {
     const int32_t h = ArcHead[j];
     const int64_t d = int64_t{best} + ArcWeight[j];
-    if (d > INT32_MAX || !(d < Label[h] || Label[h] < 0)) return false;
+    if (!PathOfferTaken(d, Label[h])) return false;
     Label[h] = static_cast<int32_t>(d);
     Pred[h] = u;
     selection.relabel(h, Label[h]);

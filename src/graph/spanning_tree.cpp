@@ -7,11 +7,22 @@ namespace orvane {
 
 void SpanningTree(int32_t n, int32_t s, const int32_t* ArcWeight, const int32_t* ArcHead,
                   const int32_t* FirstArc, int32_t& PermanentCount, uint8_t* Permanent,
-                  int32_t* Label, int32_t* Pred, CandidateArcsFn candidates, bool wideSelection) {
+                  int32_t* Label, int32_t* Pred) {
+  if (HeapSuitsGraph(n, FirstArc)) {
+    SpanningTreeByHeap(n, s, ArcWeight, ArcHead, FirstArc, PermanentCount, Permanent, Label, Pred);
+  } else {
+    const GraphKernels& kernels = graphKernels();
+    SpanningTreeByScan(n, s, ArcWeight, ArcHead, FirstArc, PermanentCount, Permanent, Label, Pred,
+                       kernels.candidateArcs, NearestSelection::ChosenLeastEntry(kernels));
+  }
+}
+
+void SpanningTreeByScan(int32_t n, int32_t s, const int32_t* ArcWeight, const int32_t* ArcHead,
+                        const int32_t* FirstArc, int32_t& PermanentCount, uint8_t* Permanent,
+                        int32_t* Label, int32_t* Pred, CandidateArcsFn candidates,
+                        LeastEntryFn leastEntry) {
   StartLabels(n, s, PermanentCount, Permanent, Label, Pred);
-  // The runner-up pays off when nodes have few arcs (see FinishNearestNodes).
-  const bool fewArcs = FirstArc[n] - FirstArc[0] <= int64_t{64} * n;
-  NearestSelection selection(n, Permanent, Label, wideSelection, fewArcs);
+  NearestSelection selection(n, Permanent, Label, leastEntry);
   // What the quick test compares an arc's weight with: the head's label
   // while the head may take one, 0 (which no weight of 0 or more is below)
   // once it may not.
@@ -24,7 +35,7 @@ void SpanningTree(int32_t n, int32_t s, const int32_t* ArcWeight, const int32_t*
   const auto offer = [&](int32_t u, int32_t j) {
     const int32_t h = ArcHead[j];
     const int32_t w = ArcWeight[j];
-    if (!(u == s || Permanent[h] == 0) || !(w < Label[h] || Label[h] < 0)) return false;
+    if (!TreeOfferTaken(u == s || Permanent[h] == 0, w, Label[h])) return false;
     Label[h] = w;
     Pred[h] = u;
     if (Permanent[h] == 0) offerable[h] = w;

@@ -1,13 +1,16 @@
 // Minimum spanning tree grown from a root by Prim's method: the unfinished
 // node joined to the tree by the lightest arc is added, one per pass, with
-// the same selection scan as the shortest paths.
+// the same selection scan as the shortest paths. Its plain reference,
+// whichever way it runs: graph/plain_label_setting.h.
 #ifndef ORVANE_GRAPH_SPANNING_TREE_H
 #define ORVANE_GRAPH_SPANNING_TREE_H
 
 #include <cstdint>
 
 #include "graph/arc_filter.h"
+#include "graph/graph_kernels.h"
 #include "graph/label_setting.h"
+#include "graph/label_setting_by_heap.h"
 
 namespace orvane {
 
@@ -26,11 +29,20 @@ namespace orvane {
 // entry is set. A label changes only for a strictly lighter arc (or when
 // unreached): of equally light arcs the first found stays. Ties in the
 // selection go to the lowest node number.
+//
+// The work is done one of two ways with the same results, chosen by the
+// graph: SpanningTreeByHeap (graph/label_setting_by_heap.h) where HeapSuitsGraph,
+// else SpanningTreeByScan with the kernels at the library's width.
 void SpanningTree(int32_t n, int32_t s, const int32_t* ArcWeight, const int32_t* ArcHead,
                   const int32_t* FirstArc, int32_t& PermanentCount, uint8_t* Permanent,
-                  int32_t* Label, int32_t* Pred,
-                  CandidateArcsFn candidates = FastestCandidateArcs(),
-                  bool wideSelection = NearestSelection::WideChosen());
+                  int32_t* Label, int32_t* Pred);
+
+// The same by selection scans (graph/label_setting.h), with the arc test
+// `candidates` and the selection `leastEntry` (NearestSelection) of any width.
+void SpanningTreeByScan(int32_t n, int32_t s, const int32_t* ArcWeight, const int32_t* ArcHead,
+                        const int32_t* FirstArc, int32_t& PermanentCount, uint8_t* Permanent,
+                        int32_t* Label, int32_t* Pred, CandidateArcsFn candidates,
+                        LeastEntryFn leastEntry);
 
 }  // namespace orvane
 

@@ -3,14 +3,10 @@
 namespace orvane {
 
 const EliminationKernels& eliminationKernels(SimdWidth width) {
-  switch (width) {
-    case SimdWidth::avx512:
-      return eliminationKernelsAvx512();
-    case SimdWidth::avx2:
-      return eliminationKernelsAvx2();
-    default:
-      return eliminationKernelsSse2();
-  }
+  static const KernelTables<EliminationKernels> tables(KernelRegistrations<EliminationKernels>{
+      {registerEliminationKernelsPortable, ORVANE_X86_REGISTRATION(registerEliminationKernelsAvx2),
+       ORVANE_X86_REGISTRATION(registerEliminationKernelsAvx512)}});
+  return tables.at(width);
 }
 
 }  // namespace orvane

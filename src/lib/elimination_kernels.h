@@ -1,6 +1,9 @@
 // The vectorised kernels of the LU decomposition, one set per register
-// width (SSE2, AVX2, AVX-512), each compiled in its own translation unit
-// with its own instruction set and chosen at run time.
+// width (util/simd_width.h: the portable baseline with 16-byte GCC vectors,
+// and AVX2 and AVX-512 on x86-64), each compiled in its own translation unit
+// with its own instruction set and chosen at run time through one table
+// (util/kernel_table.h). Their plain reference, the right-looking
+// elimination one element at a time, is lib/lu_reference.h.
 //
 // Every kernel gives each element the same sequence of rounded operations as
 // the plain right-looking elimination: an element receives its updates
@@ -14,6 +17,7 @@
 
 #include <cstdint>
 
+#include "util/kernel_table.h"
 #include "util/simd_width.h"
 
 namespace orvane {
@@ -72,12 +76,14 @@ struct EliminationKernels {
   double (*largestMagnitude)(const double* values, int32_t count);
 };
 
-// The kernels of a width; a width the machine lacks must not be asked for.
+// The kernels at a width, narrowed to what the machine has.
 const EliminationKernels& eliminationKernels(SimdWidth width);
 
-const EliminationKernels& eliminationKernelsSse2();
-const EliminationKernels& eliminationKernelsAvx2();
-const EliminationKernels& eliminationKernelsAvx512();
+// Each width's registration (util/kernel_table.h), in its own translation
+// unit; the x86-64 ones exist only where ORVANE_X86_WIDTHS.
+void registerEliminationKernelsPortable(EliminationKernels& table);
+void registerEliminationKernelsAvx2(EliminationKernels& table);
+void registerEliminationKernelsAvx512(EliminationKernels& table);
 
 }  // namespace orvane
 

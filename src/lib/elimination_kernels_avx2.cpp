@@ -6,10 +6,9 @@
 
 namespace orvane {
 
-const EliminationKernels& eliminationKernelsAvx2() {
-  static constexpr EliminationKernels kernels = {SimdWidth::avx2, scratchDoubles, update,
-                                                 solvePivotRows,  factorPanel,    largestMagnitude};
-  return kernels;
+void registerEliminationKernelsAvx2(EliminationKernels& table) {
+  table = EliminationKernels{SimdWidth::avx2, scratchDoubles, update,
+                             solvePivotRows,  factorPanel,    largestMagnitude};
 }
 
 }  // namespace orvane

@@ -6,10 +6,9 @@
 
 namespace orvane {
 
-const EliminationKernels& eliminationKernelsAvx512() {
-  static constexpr EliminationKernels kernels = {
-      SimdWidth::avx512, scratchDoubles, update, solvePivotRows, factorPanel, largestMagnitude};
-  return kernels;
+void registerEliminationKernelsAvx512(EliminationKernels& table) {
+  table = EliminationKernels{SimdWidth::avx512, scratchDoubles, update,
+                             solvePivotRows,    factorPanel,    largestMagnitude};
 }
 
 }  // namespace orvane

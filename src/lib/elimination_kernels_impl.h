@@ -1,13 +1,14 @@
 // The kernels of lib/elimination_kernels.h, written once for any register
 // width. Each width's translation unit defines
-//   ORVANE_VECTOR_BYTES   16, 32 or 64
+//   ORVANE_VECTOR_BYTES   16 (portable), 32 (AVX2) or 64 (AVX-512)
 //   ORVANE_TILE_ROWS      rows of a register tile (each a broadcast multiplier)
 //   ORVANE_TILE_VECTORS   vectors across a register tile's row
 // and includes this file once, compiled with that width's instruction set.
 //
 // Everything here has internal linkage and uses no inline function of any
-// library header: a function compiled for AVX-512 must never be picked by the
-// linker as the one copy of something the SSE2 code calls too.
+// library header (compiler builtins only): a function compiled for AVX-512
+// must never be picked by the linker as the one copy of something the
+// portable code calls too. The build checks it (tests/build/width_rule).
 #ifndef ORVANE_VECTOR_BYTES
 #error "define ORVANE_VECTOR_BYTES before including lib/elimination_kernels_impl.h"
 #endif

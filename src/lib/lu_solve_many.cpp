@@ -1,21 +1,20 @@
 #include "lib/lu_solve_many.h"
 
 #include "lib/lu_solve_many_tile.h"
-#include "util/simd_width.h"
+#include "util/kernel_table.h"
 
 namespace orvane {
 
-SolveWidth solveWidth() {
-  switch (simdWidth()) {
-    case SimdWidth::avx512:
-      return SolveWidth::avx512;
-    case SimdWidth::avx2:
-      return SolveWidth::avx2;
-    case SimdWidth::sse2:
-      break;
-  }
-  return SolveWidth::sse2;
+namespace {
+
+const SolveManyKernels& solveManyKernels(SimdWidth width) {
+  static const KernelTables<SolveManyKernels> tables(KernelRegistrations<SolveManyKernels>{
+      {registerSolveManyPortable, ORVANE_X86_REGISTRATION(registerSolveManyAvx2),
+       ORVANE_X86_REGISTRATION(registerSolveManyAvx512)}});
+  return tables.at(width);
 }
+
+}  // namespace
 
 void LuSolveMany::prepare(const LUdcmp& lu) {
   const Matrix<double>& factors = lu.factorMatrix();
@@ -48,8 +47,8 @@ void LuSolveMany::prepare(const LUdcmp& lu) {
   }
 }
 
-int32_t LuSolveMany::batchColumns(SolveWidth w) {
-  return kBatchRegisters * static_cast<int32_t>(w);
+int32_t LuSolveMany::batchColumns(SimdWidth w) {
+  return kBatchRegisters * solveManyKernels(w).lanes;
 }
 
 int64_t LuSolveMany::stepsPerColumn() const {
@@ -57,12 +56,12 @@ int64_t LuSolveMany::stepsPerColumn() const {
          static_cast<int64_t>(upperColumn.size());
 }
 
-int64_t LuSolveMany::scratchDoubles(SolveWidth w) const {
+int64_t LuSolveMany::scratchDoubles(SimdWidth w) const {
   return static_cast<int64_t>(n > 0 ? n : 0) * batchColumns(w);
 }
 
 void LuSolveMany::solve(int32_t count, const double* const* rhs, double* const* x,
-                        const double* weights, const double* starts, double* dots, SolveWidth w,
+                        const double* weights, const double* starts, double* dots, SimdWidth w,
                         double* scratch) const {
   if (count <= 0) return;
   if (n <= 0) {
@@ -72,9 +71,7 @@ void LuSolveMany::solve(int32_t count, const double* const* rhs, double* const* 
     return;
   }
   const int32_t columns = batchColumns(w);
-  void (*kernel)(const SolveBatch&) = w == SolveWidth::avx512 ? solveBatchAvx512
-                                      : w == SolveWidth::avx2 ? solveBatchAvx2
-                                                              : solveBatchSse2;
+  void (*kernel)(const SolveBatch&) = solveManyKernels(w).solveBatch;
   std::vector<int32_t> weighted;
   for (int32_t t = 0; weights != nullptr && t < n; ++t) {
     if (!(weights[t] == 0.0)) weighted.push_back(t);

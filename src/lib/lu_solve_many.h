@@ -17,8 +17,9 @@
 // changes no bit (lib/lu_solve_many_impl.h): the factors of a simplex basis
 // made mostly of slack columns are mostly zeros.
 //
-// The vector width is chosen at run time (solveWidth()); the results are the
-// same at every width.
+// The vector width is chosen at run time (util/simd_width.h); the results
+// are the same at every width. The reference is LUdcmp::solve itself, whose
+// plain reference is lib/lu_reference.h.
 #ifndef ORVANE_LIB_LU_SOLVE_MANY_H
 #define ORVANE_LIB_LU_SOLVE_MANY_H
 
@@ -27,15 +28,9 @@
 
 #include "lib/ludcmp.h"
 #include "lib/matrix.h"
+#include "util/simd_width.h"
 
 namespace orvane {
-
-// Register widths of the batched solve: doubles per register.
-enum class SolveWidth : int32_t { sse2 = 2, avx2 = 4, avx512 = 8 };
-
-// The library's vector width (util/simd_width.h: the machine's widest,
-// narrowed by ORVANE_SIMD) as a width of the batched solve.
-SolveWidth solveWidth();
 
 class LuSolveMany {
  public:
@@ -51,16 +46,17 @@ class LuSolveMany {
   // another obtains it once.
   void prepare(const LUdcmp& lu);
 
-  // Columns solved together at width w; a caller that shares the work among
+  // Columns solved together at width w (narrowed to what the machine has,
+  // as every width here); a caller that shares the work among
   // threads hands out whole batches.
-  static int32_t batchColumns(SolveWidth w);
+  static int32_t batchColumns(SimdWidth w);
 
   // The steps of one right-hand side's solve, about: the rows moved in and
   // out and the non-zero entries of the factors.
   int64_t stepsPerColumn() const;
 
   // Working storage solve() needs at width w, in doubles.
-  int64_t scratchDoubles(SolveWidth w) const;
+  int64_t scratchDoubles(SimdWidth w) const;
 
   // For k = 0 .. count-1: x[k][0 .. n-1] = the solution lu.solve gives for the
   // right-hand side rhs[k][0 .. n-1]. When weights is not null, also
@@ -70,7 +66,7 @@ class LuSolveMany {
   // asks for dots[k] alone: the solution is not written. scratch holds
   // scratchDoubles(w) doubles; calls running at the same time need their own.
   void solve(int32_t count, const double* const* rhs, double* const* x, const double* weights,
-             const double* starts, double* dots, SolveWidth w, double* scratch) const;
+             const double* starts, double* dots, SimdWidth w, double* scratch) const;
 
  private:
   int32_t n = 0;

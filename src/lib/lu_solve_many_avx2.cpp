@@ -2,7 +2,12 @@
 #include "lib/lu_solve_many_impl.h"
 
 namespace orvane {
+namespace {
 
-void solveBatchAvx2(const SolveBatch& batch) { BatchKernel<4>::run(batch); }
+void solveBatch(const SolveBatch& batch) { BatchKernel<4>::run(batch); }
+
+}  // namespace
+
+void registerSolveManyAvx2(SolveManyKernels& table) { table = SolveManyKernels{4, solveBatch}; }
 
 }  // namespace orvane

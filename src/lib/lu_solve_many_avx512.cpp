@@ -2,7 +2,12 @@
 #include "lib/lu_solve_many_impl.h"
 
 namespace orvane {
+namespace {
 
-void solveBatchAvx512(const SolveBatch& batch) { BatchKernel<8>::run(batch); }
+void solveBatch(const SolveBatch& batch) { BatchKernel<8>::run(batch); }
+
+}  // namespace
+
+void registerSolveManyAvx512(SolveManyKernels& table) { table = SolveManyKernels{8, solveBatch}; }
 
 }  // namespace orvane

@@ -14,13 +14,15 @@
 // bits are those of the full solve. The sparse path below does so and
 // checks both conditions; where they fail, the batch is solved again in
 // full. The same holds for the zero weights of the dot products.
+//
+// Everything here has internal linkage and calls compiler builtins only, no
+// inline function of a library header (std::isnan and the like): compiled
+// for AVX-512, such a function could become the one copy the linker keeps
+// for every caller, and a processor without AVX-512 would die in it.
 #ifndef ORVANE_LIB_LU_SOLVE_MANY_IMPL_H
 #define ORVANE_LIB_LU_SOLVE_MANY_IMPL_H
 
-#include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <limits>
 
 #include "lib/lu_solve_many_tile.h"
 
@@ -84,7 +86,7 @@ struct BatchKernel {
       }
     }
     long long lanes[Lanes];
-    std::memcpy(lanes, &odd, sizeof lanes);
+    __builtin_memcpy(lanes, &odd, sizeof lanes);
     for (int32_t l = 0; l < Lanes; ++l) {
       if (lanes[l] != 0) return false;
     }
@@ -125,7 +127,7 @@ struct BatchKernel {
 
     explicit FirstRows(const SolveBatch& b) : waiting(b.count), lowest(b.n), highest(-1) {
       for (int32_t c = 0; c < kColumns; ++c) {
-        first[c] = c < b.count ? std::numeric_limits<double>::infinity() : -1.0;
+        first[c] = c < b.count ? __builtin_inf() : -1.0;
       }
       for (int32_t k = 0; k < R; ++k) firstV[k] = load(first + k * Lanes);
     }
@@ -140,7 +142,7 @@ struct BatchKernel {
       if (waiting == 0) return;
       bool changed = false;
       for (int32_t c = 0; c < b.count; ++c) {
-        if (first[c] == std::numeric_limits<double>::infinity() && xi[c] != 0.0) {
+        if (first[c] == __builtin_inf() && xi[c] != 0.0) {
           first[c] = static_cast<double>(i);
           --waiting;
           changed = true;
@@ -246,7 +248,7 @@ struct BatchKernel {
     bool plain = sparse;
     for (int32_t c = 0; c < b.count; ++c) {
       const double v = b.starts[c];
-      plain = plain && !std::isnan(v) && !(v == 0.0 && std::signbit(v));
+      plain = plain && !__builtin_isnan(v) && !(v == 0.0 && __builtin_signbit(v));
       start[c] = v;
     }
     Vec acc[R];

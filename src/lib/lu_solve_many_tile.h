@@ -28,7 +28,7 @@ struct SolveBatch {
   int32_t count;  // columns in this batch, 1 .. lanes
   const double* const* rhs;
   double* const* x;
-  const double* weights;  // null: no dots
+  const double* weights;    // null: no dots
   const int32_t* weighted;  // the positions t with weights[t] not zero, ascending
   int32_t weightedCount;
   const double* starts;
@@ -39,9 +39,17 @@ struct SolveBatch {
 // Registers per batch row: the batch has kBatchRegisters * width columns.
 constexpr int32_t kBatchRegisters = 8;
 
-void solveBatchSse2(const SolveBatch& batch);
-void solveBatchAvx2(const SolveBatch& batch);
-void solveBatchAvx512(const SolveBatch& batch);
+// The batch kernels of a width: doubles per register and the kernel.
+struct SolveManyKernels {
+  int32_t lanes;
+  void (*solveBatch)(const SolveBatch& batch);
+};
+
+// Each width's registration (util/kernel_table.h), in its own translation
+// unit; the x86-64 ones exist only where ORVANE_X86_WIDTHS.
+void registerSolveManyPortable(SolveManyKernels& table);
+void registerSolveManyAvx2(SolveManyKernels& table);
+void registerSolveManyAvx512(SolveManyKernels& table);
 
 }  // namespace orvane
 

@@ -1,5 +1,6 @@
 // LUdcmp: LU decomposition of a square matrix of reals by Gaussian
-// elimination with partial pivoting on implicitly scaled rows.
+// elimination with partial pivoting on implicitly scaled rows. Its plain
+// reference, one element at a time: lib/lu_reference.h.
 //
 // Construction factorises a copy of A, or A itself when it is handed over as
 // an rvalue (n x n, n = A.rows(); the column count is not consulted, so A

@@ -37,8 +37,12 @@ struct Avx2Lanes {
   }
 };
 
+void Search(const InterchangeWorkspace& ws) { SearchByLanes<Avx2Lanes>(ws); }
+
 }  // namespace
 
-void InterchangeSearchAvx2(const InterchangeWorkspace& ws) { SearchByLanes<Avx2Lanes>(ws); }
+void registerInterchangeAvx2(InterchangeKernels& table) {
+  table = InterchangeKernels{Avx2Lanes::kCount, Search};
+}
 
 }  // namespace orvane

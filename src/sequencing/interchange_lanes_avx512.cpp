@@ -1,5 +1,5 @@
 // The interchange search eight exchanges at a time, in AVX-512 registers.
-// Built with -mavx512f and called only where the processor has AVX-512F.
+// Built with -mavx512f and registered only where the processor has AVX-512F.
 #include <immintrin.h>
 
 #include "sequencing/interchange_lanes.h"
@@ -36,8 +36,12 @@ struct Avx512Lanes {
   }
 };
 
+void Search(const InterchangeWorkspace& ws) { SearchByLanes<Avx512Lanes>(ws); }
+
 }  // namespace
 
-void InterchangeSearchAvx512(const InterchangeWorkspace& ws) { SearchByLanes<Avx512Lanes>(ws); }
+void registerInterchangeAvx512(InterchangeKernels& table) {
+  table = InterchangeKernels{Avx512Lanes::kCount, Search};
+}
 
 }  // namespace orvane

@@ -4,53 +4,23 @@
 #include <limits>
 #include <vector>
 
-#include "sequencing/interchange_lanes.h"
 #include "sequencing/interchange_workspace.h"
-#include "util/simd_width.h"
+#include "util/kernel_table.h"
 
 namespace orvane {
 namespace {
 
-// One exchange at a time: for processors other than x86-64, and as a check
-// on the wider widths.
-struct ScalarLanes {
-  static constexpr int32_t kCount = 1;
-  using Reg = double;
-
-  static Reg Load(const double* x) { return *x; }
-  static void Step(Reg& t, Reg& total, const double* p, const double* d, const double* w) {
-    t = t + *p;
-    const double late = t - *d;
-    total = total + (late > 0.0 ? late * *w : 0.0);
-  }
-  static void AddTerms(Reg& total, const double* term) { total = total + *term; }
-  static unsigned Equal(Reg x, const double* y) { return x == *y; }
-  static unsigned NotBelow(Reg x, const double* y) { return x >= *y; }
-  static unsigned NotBelow(Reg x, double s) { return x >= s; }
-  static unsigned Below(Reg x, double s) { return s > x; }
-};
+const InterchangeKernels& interchangeKernels(SimdWidth width) {
+  static const KernelTables<InterchangeKernels> tables(KernelRegistrations<InterchangeKernels>{
+      {registerInterchangePortable, ORVANE_X86_REGISTRATION(registerInterchangeAvx2),
+       ORVANE_X86_REGISTRATION(registerInterchangeAvx512)}});
+  return tables.at(width);
+}
 
 }  // namespace
 
-void InterchangeSearchScalar(const InterchangeWorkspace& ws) { SearchByLanes<ScalarLanes>(ws); }
-
-bool InterchangeLanesAvailable(int32_t lanes) {
-  switch (lanes) {
-    case 1:
-    case 2:
-      return true;
-    case 4:
-      return widestSimdWidth() >= SimdWidth::avx2;
-    case 8:
-      return widestSimdWidth() >= SimdWidth::avx512;
-    default:
-      return false;
-  }
-}
-
-void InterchangeSearchWithLanes(int32_t lanes, const int32_t* n, Vector<int64_t>& sec1,
-                                const double* DueDate, const double* ProcTime,
-                                const double* Weight) {
+void InterchangeSearchAtWidth(SimdWidth width, const int32_t* n, Vector<int64_t>& sec1,
+                              const double* DueDate, const double* ProcTime, const double* Weight) {
   const int32_t count = *n;
   const std::size_t length = static_cast<std::size_t>(count) + 1 + kInterchangePadding;
   std::vector<double> byPosition(6 * length, 0.0);
@@ -75,28 +45,13 @@ void InterchangeSearchWithLanes(int32_t lanes, const int32_t* n, Vector<int64_t>
   }
   ws.settled = settled.data();
 
-  switch (lanes) {
-    case 8:
-      InterchangeSearchAvx512(ws);
-      break;
-    case 4:
-      InterchangeSearchAvx2(ws);
-      break;
-    case 2:
-      InterchangeSearchSse2(ws);
-      break;
-    default:
-      InterchangeSearchScalar(ws);
-      break;
-  }
+  interchangeKernels(width).search(ws);
 }
 
 void InterchangeSearch(const int32_t* n, Vector<int64_t>& sec1, const double* DueDate,
                        const double* ProcTime, const double* Weight) {
   // The library's vector width, ORVANE_SIMD included.
-  const SimdWidth width = simdWidth();
-  const int32_t widest = width == SimdWidth::avx512 ? 8 : width == SimdWidth::avx2 ? 4 : 2;
-  InterchangeSearchWithLanes(widest, n, sec1, DueDate, ProcTime, Weight);
+  InterchangeSearchAtWidth(simdWidth(), n, sec1, DueDate, ProcTime, Weight);
 }
 
 }  // namespace orvane

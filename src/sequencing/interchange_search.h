@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "lib/vector.h"
+#include "util/simd_width.h"
 
 namespace orvane {
 
@@ -23,20 +24,20 @@ namespace orvane {
 // the bit: each candidate's sum is formed by the same rounded operations in
 // the same order, or left unfinished only where its rejection is already
 // certain (see interchange_lanes.h). Several candidates of one distance are
-// summed at once, one per vector lane, as wide as the processor allows.
+// summed at once, one per vector lane, as wide as the processor allows. The
+// plain reference, every candidate summed in full one after the other, is
+// sequencing/plain_atrad.h.
 //
 // Obtains its working storage (n * (n + 1) bytes and six arrays of n + 9 reals)
 // before changing sec1; std::bad_alloc leaves sec1 as it was.
 void InterchangeSearch(const int32_t* n, Vector<int64_t>& sec1, const double* DueDate,
                        const double* ProcTime, const double* Weight);
 
-// The same search with a chosen number of lanes: 1 (scalar), 2 (SSE2),
-// 4 (AVX2) or 8 (AVX-512F); the result does not depend on it. Only widths
-// for which InterchangeLanesAvailable holds may be asked for.
-void InterchangeSearchWithLanes(int32_t lanes, const int32_t* n, Vector<int64_t>& sec1,
-                                const double* DueDate, const double* ProcTime,
-                                const double* Weight);
-bool InterchangeLanesAvailable(int32_t lanes);
+// The same search at a chosen width (narrowed to what the machine has): 2
+// lanes at the portable width, 4 at AVX2, 8 at AVX-512F; the result does not
+// depend on it.
+void InterchangeSearchAtWidth(SimdWidth width, const int32_t* n, Vector<int64_t>& sec1,
+                              const double* DueDate, const double* ProcTime, const double* Weight);
 
 }  // namespace orvane
 

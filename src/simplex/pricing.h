@@ -59,7 +59,7 @@ class PricingWork {
 
  private:
   ThreadTeam* team;
-  SolveWidth width;
+  SimdWidth width;
   LuSolveMany solver;
   std::vector<const double*> rhs;
   std::vector<double*> out;

@@ -6,20 +6,22 @@
 namespace orvane {
 
 SimdWidth widestSimdWidth() {
+#if ORVANE_X86_WIDTHS
   // GCC's checks read CPUID and, for the AVX families, XCR0: a processor
   // whose OS does not save the wide registers reports no AVX.
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx512f")) return SimdWidth::avx512;
   if (__builtin_cpu_supports("avx2")) return SimdWidth::avx2;
-  return SimdWidth::sse2;
+#endif
+  return SimdWidth::portable;
 }
 
 SimdWidth simdWidth() {
   static const SimdWidth widest = widestSimdWidth();
   SimdWidth chosen = widest;
   if (const char* text = std::getenv("ORVANE_SIMD")) {
-    const SimdWidth widths[] = {SimdWidth::sse2, SimdWidth::avx2, SimdWidth::avx512};
-    for (SimdWidth w : widths) {
+    if (std::strcmp(text, "sse2") == 0) return SimdWidth::portable;
+    for (SimdWidth w : kBuiltSimdWidths) {
       if (std::strcmp(text, simdWidthName(w)) == 0 && w < widest) chosen = w;
     }
   }
@@ -33,7 +35,7 @@ const char* simdWidthName(SimdWidth width) {
     case SimdWidth::avx2:
       return "avx2";
     default:
-      return "sse2";
+      return "portable";
   }
 }
 

@@ -1,14 +1,16 @@
-// The selection structure of Dijkstra and Prim, both versions, against a
-// scan over every node taking a candidate only when strictly smaller: random
-// sequences of label changes (down, up, to unreached) and closings. The
-// runner-up, where the version knows one, against the scan too.
+// The selection structure of Dijkstra and Prim, by blocks and by entries
+// with each width's least-entry kernel, against a scan over every node taking
+// a candidate only when strictly smaller: random sequences of label changes
+// (down, up, to unreached) and closings.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "graph/graph_kernels.h"
 #include "graph/label_setting.h"
+#include "support/widths.h"
 
 namespace {
 
@@ -28,11 +30,12 @@ TEST(NearestSelection, SelectsWhatTheFullScanSelects) {
   auto uniform = [&](int32_t lo, int32_t hi) {
     return std::uniform_int_distribution<int32_t>(lo, hi)(rng);
   };
-  // 0 portable; 1 wide; 2 wide, keeping the runner-up.
-  std::vector<int> versions{0};
-  if (orvane::NearestSelection::WideAvailable()) versions.insert(versions.end(), {1, 2});
-  int runnersUp = 0, holds = 0;
-  for (const int version : versions) {
+  // Null: the blocks; else the entries with that width's kernel.
+  std::vector<orvane::LeastEntryFn> versions{nullptr};
+  for (orvane::SimdWidth w : orvtest::WidthsTested("nearest selection")) {
+    versions.push_back(orvane::graphKernels(w).leastEntry);
+  }
+  for (size_t version = 0; version < versions.size(); ++version) {
     for (int round = 0; round < 300 && !testing::Test::HasFailure(); ++round) {
       const int32_t n = round < 20 ? round + 1 : uniform(1, 300);
       // Small labels for ties; now and then the largest candidate or one
@@ -52,24 +55,11 @@ TEST(NearestSelection, SelectsWhatTheFullScanSelects) {
         permanent[i] = uniform(0, 9) == 0 ? 3 : 0;
         closed[i] = permanent[i] != 0;
       }
-      orvane::NearestSelection selection(n, permanent.data(), label.data(), version > 0,
-                                         version == 2);
+      orvane::NearestSelection selection(n, permanent.data(), label.data(), versions[version]);
       for (int step = 0; step < 2 * n && !testing::Test::HasFailure(); ++step) {
         const int32_t want = ScanNearest(label, closed);
         ASSERT_EQ(selection.nearest(), want)
             << "version " << version << ", round " << round << ", step " << step;
-        // Each runner-up, when known, is what the scan selects next if
-        // nothing changes but the closing of the nearest and of the
-        // runner-ups before it.
-        std::vector<bool> without = closed;
-        for (int32_t i = 0; i < orvane::NearestSelection::kRunnerUps; ++i) {
-          if (selection.runnerUp(i) < 0) break;
-          without[i == 0 ? want : selection.runnerUp(i - 1)] = true;
-          ASSERT_EQ(selection.runnerUp(i), ScanNearest(label, without))
-              << "runner-up " << i << ", round " << round << ", step " << step;
-          ++runnersUp;
-        }
-        const int32_t next = selection.runnerUp();
         const bool finished = want >= 0 && uniform(0, 2) == 0;
         if (finished) {
           selection.close(want);
@@ -80,11 +70,6 @@ TEST(NearestSelection, SelectsWhatTheFullScanSelects) {
           label[v] = someLabel();
           selection.relabel(v, label[v]);
         }
-        // While it holds, the runner-up is still what the scan selects.
-        if (finished && selection.runnerUpHolds()) {
-          ASSERT_EQ(next, ScanNearest(label, closed)) << "round " << round << ", step " << step;
-          ++holds;
-        }
         if (uniform(0, 9) == 0) {
           const int32_t v = uniform(0, n - 1);
           if (!closed[v]) {
@@ -94,12 +79,6 @@ TEST(NearestSelection, SelectsWhatTheFullScanSelects) {
         }
       }
     }
-  }
-  // The runner-up was known often enough for the check above to mean
-  // something.
-  if (orvane::NearestSelection::WideAvailable()) {
-    EXPECT_GT(runnersUp, 1000);
-    EXPECT_GT(holds, 100);
   }
 }
 

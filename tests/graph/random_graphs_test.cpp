@@ -1,5 +1,5 @@
 // The three exports on random forward-star graphs of up to 300 nodes, against
-// plain reference versions of the methods written out here step by step, and
+// the plain references of the methods (graph/plain_*.h), step by step, and
 // against certificates that need no reference: the triangle property of
 // shortest paths, the weight of a minimum spanning tree found by Kruskal's
 // method, and a flow whose value equals the capacity of a cut.
@@ -17,11 +17,15 @@
 #include <vector>
 
 #include "graph/arc_filter.h"
+#include "graph/graph_kernels.h"
 #include "graph/label_setting_by_heap.h"
+#include "graph/plain_label_setting.h"
+#include "graph/plain_max_flow.h"
 #include "graph/shortest_paths.h"
 #include "graph/spanning_tree.h"
 #include "graph_fixture.h"
 #include "support/seed.h"
+#include "support/widths.h"
 
 namespace {
 
@@ -32,113 +36,25 @@ using graphtest::MakeGraph;
 
 uint64_t TestSeed() { return orvtest::TestSeed("graph random tests"); }
 
-int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
 
-// ---- Reference versions ---------------------------------------------------
+// ---- The plain references (graph/plain_label_setting.h, plain_max_flow.h) --
 
-// Dijkstra (prim = false) or Prim (prim = true), step by step; the source's
-// arcs are loaded with the strict comparison of the later steps, and a path
-// longer than INT32_MAX is never taken.
-Labels ReferenceLabels(bool prim, const ForwardStar& g, int32_t s,
-                       std::vector<uint8_t> permanent) {
+Labels ReferenceLabels(bool prim, const ForwardStar& g, int32_t s, std::vector<uint8_t> permanent) {
   Labels r;
   r.result = 1;
   r.permanent = permanent;
-  r.label.assign(g.n, -1);
-  r.pred.assign(g.n, -1);
-  r.count = 1;
-  r.permanent[s] = 1;
-  r.label[s] = 0;
-  r.pred[s] = s;
-  for (int32_t j = g.first[s]; j < g.first[s + 1]; ++j) {
-    const int32_t h = g.head[j], w = g.value[j];
-    if (w < r.label[h] || r.label[h] < 0) {
-      r.label[h] = w;
-      r.pred[h] = s;
-    }
-  }
-  while (r.count < g.n) {
-    int32_t best = -1, pos = -1;
-    for (int32_t i = 0; i < g.n; ++i) {
-      if (r.label[i] >= 0 && !r.permanent[i] && (r.label[i] < best || best < 0)) {
-        best = r.label[i];
-        pos = i;
-      }
-    }
-    if (pos < 0) break;
-    ++r.count;
-    r.permanent[pos] = 1;
-    for (int32_t j = g.first[pos]; j < g.first[pos + 1]; ++j) {
-      const int32_t h = g.head[j];
-      if (prim && r.permanent[h]) continue;
-      const int64_t d = prim ? g.value[j] : int64_t{best} + g.value[j];
-      if (d > INT32_MAX) continue;  // no label can hold this length
-      if (d < r.label[h] || r.label[h] < 0) {
-        r.label[h] = static_cast<int32_t>(d);
-        r.pred[h] = pos;
-      }
-    }
-  }
+  r.label.assign(g.n, 12345);
+  r.pred.assign(g.n, 12345);
+  orvane::plain::LabelSetting(prim, g.n, s, g.value.data(), g.head.data(), g.first.data(), r.count,
+                              r.permanent.data(), r.label.data(), r.pred.data());
   return r;
 }
 
-// Breadth-first search over the whole residual graph, in queue order and
-// ascending node number; returns whether the sink was marked.
-bool ReferenceBfs(const std::vector<std::vector<int32_t>>& residual, int32_t s, int32_t t,
-                  std::vector<int32_t>& parent) {
-  const int32_t n = static_cast<int32_t>(residual.size());
-  std::vector<bool> visited(n, false);
-  std::queue<int32_t> queue;
-  queue.push(s);
-  visited[s] = true;
-  parent[s] = -1;
-  while (!queue.empty()) {
-    const int32_t u = queue.front();
-    queue.pop();
-    for (int32_t v = 0; v < n; ++v) {
-      if (!visited[v] && residual[u][v] > 0) {
-        queue.push(v);
-        parent[v] = u;
-        visited[v] = true;
-      }
-    }
-  }
-  return visited[t];
-}
-
 graphtest::Flows ReferenceFlow(const ForwardStar& g, int32_t s, int32_t t) {
-  const int32_t n = g.n;
-  std::vector<std::vector<int32_t>> start(n, std::vector<int32_t>(n, 0));
-  for (int32_t j = 0; j < g.arcCount(); ++j) {
-    int32_t& cell = start[g.tailOf(j)][g.head[j]];
-    cell = Wrap(int64_t{cell} + g.value[j]);
-  }
-  auto residual = start;
-  std::vector<int32_t> parent(n);
   graphtest::Flows r;
-  while (ReferenceBfs(residual, s, t, parent)) {
-    int32_t a = -1;
-    for (int32_t v = t; v != s; v = parent[v]) {
-      const int32_t cell = residual[parent[v]][v];
-      if (a <= 0 || cell < a) a = cell;
-    }
-    for (int32_t v = t; v != s; v = parent[v]) {
-      const int32_t u = parent[v];
-      residual[u][v] = Wrap(int64_t{residual[u][v]} - a);
-      residual[v][u] = Wrap(int64_t{residual[v][u]} + a);
-    }
-    r.value = Wrap(int64_t{r.value} + a);
-  }
-  // The positive net flow of each cell, handed out in arc order.
-  std::vector<std::vector<int32_t>> rest(n, std::vector<int32_t>(n));
-  for (int32_t u = 0; u < n; ++u)
-    for (int32_t v = 0; v < n; ++v) rest[u][v] = std::max(Wrap(int64_t{start[u][v]} - residual[u][v]), 0);
-  r.flow.resize(g.arcCount());
-  for (int32_t j = 0; j < g.arcCount(); ++j) {
-    int32_t& left = rest[g.tailOf(j)][g.head[j]];
-    r.flow[j] = std::min(left, std::max(g.value[j], 0));
-    left -= r.flow[j];
-  }
+  r.flow.assign(g.head.size(), 12345);
+  r.value = orvane::plain::MaxFlow(g.n, g.value.data(), r.flow.data(), g.head.data(),
+                                   g.first.data(), s, t);
   return r;
 }
 
@@ -243,8 +159,7 @@ TEST(RandomGraphs, EveryOutputMatchesTheReference) {
 // weights of both signs, offers on both sides of INT32_MAX.
 TEST(ArcFilter, EveryVersionMarksTheArcsTheRuleSays) {
   RandomGraphs gen{std::mt19937_64(TestSeed() + 2)};
-  const orvane::CandidateArcsVersions versions = orvane::AvailableCandidateArcs();
-  std::printf("arc filter versions on this processor: %d\n", versions.count);
+  const std::vector<orvane::SimdWidth> widths = orvtest::WidthsTested("arc filter");
   for (int round = 0; round < 3000 && !testing::Test::HasFailure(); ++round) {
     const int32_t count = gen.uniform(1, 64);
     const int32_t targets = gen.uniform(1, 300);
@@ -267,21 +182,24 @@ TEST(ArcFilter, EveryVersionMarksTheArcsTheRuleSays) {
       const bool marked = weight[k] < 0 || (offer <= INT32_MAX && (offer < t || t < 0));
       want |= uint64_t{marked} << k;
     }
-    for (int32_t v = 0; v < versions.count; ++v) {
-      EXPECT_EQ(versions.version[v](head.data(), weight.data(), count, base, target.data()), want)
-          << "version " << v << ", round " << round << ", " << count << " arcs";
+    for (orvane::SimdWidth w : widths) {
+      EXPECT_EQ(orvane::graphKernels(w).candidateArcs(head.data(), weight.data(), count, base,
+                                                      target.data()),
+                want)
+          << orvane::simdWidthName(w) << ", round " << round << ", " << count << " arcs";
     }
   }
 }
 
-// ShortestPaths and SpanningTree with each version of the quick arc test and
-// of the selection, and their heap versions, on graphs with many arcs per node (blocks of 64 and
+// ShortestPaths and SpanningTree by scan with each width's quick arc test and
+// each selection (blocks; entries with each width's kernel), by heap, and
+// through their entry (which chooses), on graphs with many arcs per node (blocks of 64 and
 // their tails), ties, zero and negative weights, sums around INT32_MAX,
 // parallel, opposite and loop arcs and host flags: every output as the
 // reference's.
 TEST(LabelSetting, EveryVersionGivesTheReferenceLabels) {
   RandomGraphs gen{std::mt19937_64(TestSeed() + 3)};
-  const orvane::CandidateArcsVersions versions = orvane::AvailableCandidateArcs();
+  const std::vector<orvane::SimdWidth> widths = orvtest::WidthsOfThisMachine();
   for (int round = 0; round < 200 && !testing::Test::HasFailure(); ++round) {
     const int32_t n = gen.uniform(1, 300);
     const ForwardStar g = gen.chance(0.5) ? gen.directed(n) : gen.undirected(n);
@@ -290,32 +208,43 @@ TEST(LabelSetting, EveryVersionGivesTheReferenceLabels) {
     const std::string where = "round " + std::to_string(round) + ", n " + std::to_string(n);
     for (const bool prim : {false, true}) {
       const Labels want = ReferenceLabels(prim, g, s, flags);
-      for (int32_t k = 0; k < 2 * versions.count; ++k) {
-        const int32_t v = k / 2;
-        const bool wide = k % 2 == 1;
-        if (wide && !orvane::NearestSelection::WideAvailable()) continue;
+      const auto expect = [&](const auto& run, const std::string& how) {
         Labels got;
         got.result = 1;
         got.permanent = flags;
         got.label.assign(n, 12345);
         got.pred.assign(n, 12345);
-        (prim ? orvane::SpanningTree : orvane::ShortestPaths)(
-            n, s, g.value.data(), g.head.data(), g.first.data(), got.count, got.permanent.data(),
-            got.label.data(), got.pred.data(), versions.version[v], wide);
-        ExpectSameLabels(got, want,
-                         where + (prim ? ", Prim" : ", Dijkstra") + ", filter version " +
-                             std::to_string(v) + (wide ? ", wide selection" : ""));
+        run(got);
+        ExpectSameLabels(got, want, where + (prim ? ", Prim" : ", Dijkstra") + how);
+      };
+      for (orvane::SimdWidth w : widths) {
+        const orvane::GraphKernels& kernels = orvane::graphKernels(w);
+        for (const bool byEntries : {false, true}) {
+          expect(
+              [&](Labels& got) {
+                (prim ? orvane::SpanningTreeByScan : orvane::ShortestPathsByScan)(
+                    n, s, g.value.data(), g.head.data(), g.first.data(), got.count,
+                    got.permanent.data(), got.label.data(), got.pred.data(), kernels.candidateArcs,
+                    byEntries ? kernels.leastEntry : nullptr);
+              },
+              std::string(", by scan at ") + orvane::simdWidthName(w) +
+                  (byEntries ? ", selection by entries" : ""));
+        }
       }
-      // The heap's versions, whatever the graph's density.
-      Labels got;
-      got.result = 1;
-      got.permanent.assign(flags.begin(), flags.end());
-      got.label.assign(n, 12345);
-      got.pred.assign(n, 12345);
-      (prim ? orvane::SpanningTreeByHeap : orvane::ShortestPathsByHeap)(
-          n, s, g.value.data(), g.head.data(), g.first.data(), got.count, got.permanent.data(),
-          got.label.data(), got.pred.data());
-      ExpectSameLabels(got, want, where + (prim ? ", Prim" : ", Dijkstra") + " by heap");
+      expect(
+          [&](Labels& got) {
+            (prim ? orvane::SpanningTreeByHeap : orvane::ShortestPathsByHeap)(
+                n, s, g.value.data(), g.head.data(), g.first.data(), got.count,
+                got.permanent.data(), got.label.data(), got.pred.data());
+          },
+          " by heap");
+      expect(
+          [&](Labels& got) {
+            (prim ? orvane::SpanningTree : orvane::ShortestPaths)(
+                n, s, g.value.data(), g.head.data(), g.first.data(), got.count,
+                got.permanent.data(), got.label.data(), got.pred.data());
+          },
+          "");
     }
   }
 }

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "lu_reference.h"
+#include "lib/lu_reference.h"
+#include "random_systems.h"
 #include "lu_worked_examples.h"
 #include "orvane.h"
 #include "support/bits.h"
@@ -100,7 +101,7 @@ TEST(LESolve, MatchesThePlainReferenceBitForBit) {
       const lutest::RandomSystem sys = lutest::MakeRandomSystem(n, rng);
       SCOPED_TRACE("seed " + std::to_string(seed) + " round " + std::to_string(round) + " n " +
                    std::to_string(n) + " kind " + std::to_string(sys.kind));
-      const lutest::ReferenceLU ref = lutest::ReferenceFactor(n, sys.a);
+      const orvane::plain::ReferenceLU ref = orvane::plain::ReferenceFactor(n, sys.a);
       std::vector<double> x(n, 42.0);
       testing::internal::CaptureStdout();
       const double result = LESolve(&n, sys.a.data(), sys.b.data(), x.data());
@@ -112,8 +113,8 @@ TEST(LESolve, MatchesThePlainReferenceBitForBit) {
         continue;
       }
       EXPECT_EQ(report, "");
-      ASSERT_EQ(Bits(result), Bits(lutest::ReferenceDeterminant(ref)));
-      const std::vector<double> expected = lutest::ReferenceSolve(ref, sys.b);
+      ASSERT_EQ(Bits(result), Bits(orvane::plain::ReferenceDeterminant(ref)));
+      const std::vector<double> expected = orvane::plain::ReferenceSolve(ref, sys.b);
       for (int i = 0; i < n; ++i) ASSERT_EQ(Bits(x[i]), Bits(expected[i])) << i;
     }
   }
@@ -143,7 +144,7 @@ TEST(LESolve, SameBitsOnEveryPlatform) {
   mix(det);
   for (double v : x) mix(v);
   EXPECT_EQ(fingerprint, 2540937857512041898ull) << std::hex << fingerprint;
-  const lutest::ReferenceLU ref = lutest::ReferenceFactor(n, a);
-  EXPECT_EQ(Bits(det), Bits(lutest::ReferenceDeterminant(ref)));
-  EXPECT_EQ(Bits(x[n - 1]), Bits(lutest::ReferenceSolve(ref, b)[n - 1]));
+  const orvane::plain::ReferenceLU ref = orvane::plain::ReferenceFactor(n, a);
+  EXPECT_EQ(Bits(det), Bits(orvane::plain::ReferenceDeterminant(ref)));
+  EXPECT_EQ(Bits(x[n - 1]), Bits(orvane::plain::ReferenceSolve(ref, b)[n - 1]));
 }

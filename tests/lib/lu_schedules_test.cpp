@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "lib/ludcmp.h"
-#include "lu_reference.h"
+#include "lib/lu_reference.h"
+#include "random_systems.h"
 #include "support/bits.h"
 #include "support/seed.h"
+#include "support/widths.h"
 #include "util/simd_width.h"
 
 using orvtest::Bits;
@@ -27,17 +29,11 @@ using orvane::SimdWidth;
 
 namespace {
 
-std::vector<SimdWidth> WidthsOfThisMachine() {
-  std::vector<SimdWidth> widths;
-  for (SimdWidth w : {SimdWidth::sse2, SimdWidth::avx2, SimdWidth::avx512}) {
-    if (w <= orvane::widestSimdWidth()) widths.push_back(w);
-  }
-  return widths;
-}
+using orvtest::WidthsOfThisMachine;
 
 // True when pivots, parity and factors agree with the reference to the bit;
 // else reports the first difference.
-bool SameAsReference(const LUdcmp& alu, const lutest::ReferenceLU& ref) {
+bool SameAsReference(const LUdcmp& alu, const orvane::plain::ReferenceLU& ref) {
   const int n = ref.n;
   if (Bits(alu.paritySign()) != Bits(ref.parity)) {
     ADD_FAILURE() << "parity";
@@ -88,7 +84,7 @@ TEST(LUdcmpSchedules, EveryWidthAndThreadCountMatchesThePlainReference) {
     // zero pivots, the odd infinity or NaN): three per small order.
     for (int draw = 0; draw < (n <= 150 ? 3 : 1); ++draw) {
       const lutest::RandomSystem sys = lutest::MakeRandomSystem(n, rng);
-      const lutest::ReferenceLU ref = lutest::ReferenceFactor(n, sys.a);
+      const orvane::plain::ReferenceLU ref = orvane::plain::ReferenceFactor(n, sys.a);
       if (ref.singular) continue;  // reported before any elimination
       Matrix<double> a(n, n);
       for (int i = 0; i < n; ++i) {

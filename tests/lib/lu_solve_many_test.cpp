@@ -19,6 +19,7 @@
 #include "lib/ludcmp.h"
 #include "lib/matrix.h"
 #include "lib/vector.h"
+#include "support/widths.h"
 
 using namespace orvane;
 
@@ -26,15 +27,7 @@ namespace {
 
 bool SameBits(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 
-std::vector<SolveWidth> Widths() {
-  const char* old = std::getenv("ORVANE_SIMD");
-  EXPECT_EQ(old, nullptr) << "ORVANE_SIMD narrows the widths tested";
-  std::vector<SolveWidth> widths;
-  for (SolveWidth w : {SolveWidth::sse2, SolveWidth::avx2, SolveWidth::avx512}) {
-    if (static_cast<int32_t>(w) <= static_cast<int32_t>(solveWidth())) widths.push_back(w);
-  }
-  return widths;
-}
+std::vector<SimdWidth> Widths() { return orvtest::WidthsOfThisMachine(); }
 
 double Special(std::mt19937& g) {
   switch (g() % 6) {
@@ -129,9 +122,9 @@ void CheckBatch(std::mt19937& g, int32_t n, Shape shape, int32_t count, bool spe
     wantDots.push_back(d);
   }
 
-  for (SolveWidth w : Widths()) {
+  for (SimdWidth w : Widths()) {
     const std::string what = "n " + std::to_string(n) + ", count " + std::to_string(count) +
-                              ", width " + std::to_string(static_cast<int32_t>(w));
+                              ", width " + simdWidthName(w);
     std::vector<std::vector<double>> got(static_cast<size_t>(count),
                                          std::vector<double>(static_cast<size_t>(n), 7.0));
     std::vector<const double*> rhs;
@@ -199,7 +192,7 @@ TEST(LuSolveMany, PreparedAgainSolvesAsAFreshOne) {
       gotOut.push_back(got[static_cast<size_t>(k)].data());
       wantOut.push_back(want[static_cast<size_t>(k)].data());
     }
-    const SolveWidth w = Widths().back();
+    const SimdWidth w = Widths().back();
     std::vector<double> scratch(static_cast<size_t>(fresh.scratchDoubles(w)));
     reused.solve(count, rhs.data(), gotOut.data(), nullptr, nullptr, nullptr, w, scratch.data());
     fresh.solve(count, rhs.data(), wantOut.data(), nullptr, nullptr, nullptr, w, scratch.data());
@@ -219,13 +212,13 @@ TEST(LuSolveMany, NoColumnsAndTheEmptySystem) {
   double column = 3.0;
   const double* rhs[2] = {&column, &column};
   double* out[2] = {&column, &column};
-  many.solve(2, rhs, out, nullptr, starts, dots, SolveWidth::sse2, nullptr);
+  many.solve(2, rhs, out, nullptr, starts, dots, SimdWidth::portable, nullptr);
   EXPECT_EQ(dots[0], 7.0);  // no weights: no dots
-  many.solve(2, rhs, out, starts, starts, dots, SolveWidth::sse2, nullptr);
+  many.solve(2, rhs, out, starts, starts, dots, SimdWidth::portable, nullptr);
   EXPECT_TRUE(SameBits(dots[0], 1.5));
   EXPECT_TRUE(SameBits(dots[1], -0.0));
   EXPECT_EQ(column, 3.0);
-  many.solve(0, rhs, out, nullptr, nullptr, nullptr, SolveWidth::sse2, nullptr);
+  many.solve(0, rhs, out, nullptr, nullptr, nullptr, SimdWidth::portable, nullptr);
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "lu_reference.h"
+#include "lib/lu_reference.h"
+#include "random_systems.h"
 #include "lu_worked_examples.h"
 #include "support/bits.h"
 #include "support/error_report.h"
@@ -185,7 +186,7 @@ TEST(LUdcmp, MatchesThePlainReferenceBitForBit) {
       const lutest::RandomSystem sys = lutest::MakeRandomSystem(n, rng);
       SCOPED_TRACE("seed " + std::to_string(seed) + " round " + std::to_string(round) + " n " +
                    std::to_string(n) + " kind " + std::to_string(sys.kind));
-      const lutest::ReferenceLU ref = lutest::ReferenceFactor(n, sys.a);
+      const orvane::plain::ReferenceLU ref = orvane::plain::ReferenceFactor(n, sys.a);
       const Matrix<double> a = MakeMatrix(n, sys.a);
       if (ref.singular) {
         ++singularCount;
@@ -206,9 +207,9 @@ TEST(LUdcmp, MatchesThePlainReferenceBitForBit) {
           ASSERT_EQ(Bits(alu.factorMatrix()[i][j]), Bits(ref.lu[i * n + j])) << i << "," << j;
         }
       }
-      ASSERT_EQ(Bits(alu.determinant()), Bits(lutest::ReferenceDeterminant(ref)));
+      ASSERT_EQ(Bits(alu.determinant()), Bits(orvane::plain::ReferenceDeterminant(ref)));
 
-      const std::vector<double> expected = lutest::ReferenceSolve(ref, sys.b);
+      const std::vector<double> expected = orvane::plain::ReferenceSolve(ref, sys.b);
       const Vector<double> b = MakeVector(sys.b);
       Vector<double> x(n);
       alu.solve(b, x);

@@ -17,8 +17,11 @@
 #include "orvane.h"
 #include "sequencing/interchange_search.h"
 #include "sequencing/plain_atrad.h"
+#include "support/widths.h"
 #include "support/bits.h"
 #include "support/seed.h"
+
+namespace plain = orvane::plain;
 
 namespace {
 
@@ -288,14 +291,7 @@ void DrawJobs(Draw& draw, JobData kind, int32_t n, Reals& d, Reals& p, Reals& w)
 // From random starting sequences and from the backward rule's, n around the
 // lane widths and at atrad's limit.
 TEST(SequencingReference, InterchangeAtEveryLaneWidth) {
-  std::vector<int32_t> widths;
-  for (int32_t lanes : {1, 2, 4, 8}) {
-    if (orvane::InterchangeLanesAvailable(lanes)) widths.push_back(lanes);
-  }
-  std::printf("interchange search lane widths tested:");
-  for (int32_t lanes : widths) std::printf(" %d", lanes);
-  std::printf("\n");
-  ASSERT_TRUE(orvane::InterchangeLanesAvailable(1) && orvane::InterchangeLanesAvailable(2));
+  const std::vector<orvane::SimdWidth> widths = orvtest::WidthsTested("interchange search");
 
   Draw draw;
   const int32_t sizes[] = {1, 2, 3, 4, 5, 7, 8, 9, 10, 15, 16, 17, 24, 33, 49, 50};
@@ -314,14 +310,14 @@ TEST(SequencingReference, InterchangeAtEveryLaneWidth) {
         }
         Seq expected = start;
         plain::Interchange(n, d, p, w, expected);
-        for (int32_t lanes : widths) {
+        for (orvane::SimdWidth width : widths) {
           orvane::Vector<int64_t> sec1(n + 1);
           for (int32_t i = 1; i <= n; ++i) sec1[i] = start[i];
-          orvane::InterchangeSearchWithLanes(lanes, &n, sec1, d.data(), p.data(), w.data());
+          orvane::InterchangeSearchAtWidth(width, &n, sec1, d.data(), p.data(), w.data());
           Seq got(n + 1, 0);
           for (int32_t i = 1; i <= n; ++i) got[i] = static_cast<int32_t>(sec1[i]);
           ASSERT_EQ(got, expected) << "trial " << trial << ", n " << n << ", kind "
-                                   << static_cast<int>(kind) << ", lanes " << lanes;
+                                   << static_cast<int>(kind) << ", " << orvane::simdWidthName(width);
         }
       }
     }

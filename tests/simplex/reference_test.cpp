@@ -344,7 +344,7 @@ struct Setting {
 
 std::vector<Setting> Settings() {
   std::vector<Setting> settings;
-  const char* widths[] = {"sse2", "avx2", "avx512"};
+  const char* widths[] = {"portable", "avx2", "avx512"};
   for (const char* w : widths) {
     for (const char* t : {"1", "3", "8"}) settings.push_back({w, t});
   }

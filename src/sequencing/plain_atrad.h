@@ -1,13 +1,16 @@
 // atrad as plainly as its rules read, numbered from 1: every candidate is
 // rebuilt in full from the accepted sequence and summed from position 1 by
-// a total that takes its own copy of the sequence. The oracle of the tests
-// and the plain peer of the benchmark.
-#ifndef ORVANE_TESTS_SEQUENCING_PLAIN_ATRAD_H
-#define ORVANE_TESTS_SEQUENCING_PLAIN_ATRAD_H
+// a total that takes its own copy of the sequence. The plain reference of
+// the interchange search (sequencing/interchange_search.h) and of the
+// backward rule: the oracle of the tests and fuzz targets and the plain peer
+// of the benchmark. Not compiled into the library.
+#ifndef ORVANE_SEQUENCING_PLAIN_ATRAD_H
+#define ORVANE_SEQUENCING_PLAIN_ATRAD_H
 
 #include <cstdint>
 #include <vector>
 
+namespace orvane {
 namespace plain {
 
 using Reals = std::vector<double>;
@@ -91,5 +94,6 @@ inline bool Atrad(int32_t n, const Reals& d, const Reals& p, const Reals& w,
 }
 
 }  // namespace plain
+}  // namespace orvane
 
 #endif
