@@ -39,7 +39,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 jobs=${ORVANE_JOBS:-$(nproc)}
 
-STEPS=(native portable sanitize tsan fuzz mingw consumer python)
+STEPS=(native portable sanitize tsan fuzz mingw consumer python web)
 
 scripts/install-deps.sh --all || { echo "installing the dependencies failed" >&2; exit 1; }
 mkdir -p build/logs
