@@ -5,7 +5,7 @@
 
 namespace orvane {
 
-SimdWidth widestSimdWidth() {
+SimdWidth WidestSimdWidth() {
 #if ORVANE_X86_WIDTHS
   // GCC's checks read CPUID and, for the AVX families, XCR0: a processor
   // whose OS does not save the wide registers reports no AVX.
@@ -16,19 +16,19 @@ SimdWidth widestSimdWidth() {
   return SimdWidth::portable;
 }
 
-SimdWidth simdWidth() {
-  static const SimdWidth widest = widestSimdWidth();
+SimdWidth ChosenSimdWidth() {
+  static const SimdWidth widest = WidestSimdWidth();
   SimdWidth chosen = widest;
   if (const char* text = std::getenv("ORVANE_SIMD")) {
     if (std::strcmp(text, "sse2") == 0) return SimdWidth::portable;
     for (SimdWidth w : kBuiltSimdWidths) {
-      if (std::strcmp(text, simdWidthName(w)) == 0 && w < widest) chosen = w;
+      if (std::strcmp(text, SimdWidthName(w)) == 0 && w < widest) chosen = w;
     }
   }
   return chosen;
 }
 
-const char* simdWidthName(SimdWidth width) {
+const char* SimdWidthName(SimdWidth width) {
   switch (width) {
     case SimdWidth::avx512:
       return "avx512";
