@@ -67,15 +67,16 @@ def netlib_total():
     table = DATA / "netlib" / "optima.tsv"
     rows = [line.split("\t") for line in table.read_text().splitlines()
             if line and not line.startswith("#")]
-    total, solved = 0.0, 0
+    total, cpu, solved = 0.0, 0.0, 0
     for row in rows:
         arguments = read_mps(DATA / "netlib" / row[1]).linprog_args()
-        start = time.perf_counter()
+        start, start_cpu = time.perf_counter(), time.thread_time()
         res = linprog(**arguments, options=OPTIONS)
         total += time.perf_counter() - start
+        cpu += time.thread_time() - start_cpu
         optimum = float(row[6])
         solved += res.status == 0 and abs(res.fun - optimum) <= 1e-6 * max(1.0, abs(optimum))
-    return total, solved, len(rows)
+    return total, cpu, solved, len(rows)
 
 
 def main():
@@ -97,8 +98,10 @@ def main():
     if args.netlib:
         totals = [netlib_total() for _ in range(args.repeat)]
         seconds = statistics.median(t[0] for t in totals)
-        print(f"Netlib: {totals[0][1]} of {totals[0][2]} problems at their optimum, "
-              f"{seconds:.2f} s in all (median of {args.repeat})")
+        cpu = statistics.median(t[1] for t in totals)
+        print(f"Netlib: {totals[0][2]} of {totals[0][3]} problems at their optimum, "
+              f"{seconds:.2f} s in all, {cpu:.2f} s of the thread's CPU time "
+              f"(medians of {args.repeat})")
 
 
 if __name__ == "__main__":

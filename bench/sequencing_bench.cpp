@@ -174,7 +174,7 @@ void BM_AtradPlain(benchmark::State& state) {
 // (util/simd_width.h: 0 portable, 1 AVX2, 2 AVX-512).
 void BM_AtradLanes(benchmark::State& state) {
   const auto width = static_cast<orvane::SimdWidth>(state.range(1));
-  if (width > orvane::widestSimdWidth()) {
+  if (width > orvane::WidestSimdWidth()) {
     state.SkipWithError("width not available on this processor or in this build");
     return;
   }
@@ -209,7 +209,7 @@ class RecordingReporter : public benchmark::ConsoleReporter {
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  double Time(const std::string& name) const {
+  double time(const std::string& name) const {
     const auto found = times_.find(name);
     return found == times_.end() ? 0.0 : found->second;
   }
@@ -230,16 +230,16 @@ int main(int argc, char** argv) {
   std::printf("\natrad: time of the plain transcription / time of the library, same run\n");
   for (int set = 0; set < 4; ++set) {
     const std::string arg = "/" + std::to_string(set);
-    const double plainTime = reporter.Time("BM_AtradPlain" + arg);
-    const double library = reporter.Time("BM_Atrad" + arg);
+    const double plainTime = reporter.time("BM_AtradPlain" + arg);
+    const double library = reporter.time("BM_Atrad" + arg);
     if (plainTime > 0 && library > 0) {
       std::printf("  %-34s %7.1f times\n", kSetNames[set], plainTime / library);
     }
     for (orvane::SimdWidth w : orvane::kBuiltSimdWidths) {
-      const double time = reporter.Time("BM_AtradLanes" + arg + "/" +
-                                        std::to_string(static_cast<int32_t>(w)));
+      const double time =
+          reporter.time("BM_AtradLanes" + arg + "/" + std::to_string(static_cast<int32_t>(w)));
       if (plainTime > 0 && time > 0) {
-        std::printf("    search at %-8s %18s %7.1f times\n", orvane::simdWidthName(w), "",
+        std::printf("    search at %-8s %18s %7.1f times\n", orvane::SimdWidthName(w), "",
                     plainTime / time);
       }
     }

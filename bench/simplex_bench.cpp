@@ -160,7 +160,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
   }
 
-  void PrintRatios() const {
+  void printRatios() const {
     std::printf("\nTime per solve as a multiple of GLPK's (ms):\n");
     for (const auto& size : kSizes) {
       const std::string shape = std::to_string(size[0]) + "/" + std::to_string(size[1]);
@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
   RegisterAll();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  reporter.printRatios();
   benchmark::Shutdown();
   return 0;
 }

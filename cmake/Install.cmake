@@ -56,6 +56,12 @@ set(ORVANE_PYTHON_INSTALL_DIR "" CACHE STRING
     "Directory (relative to the prefix, or absolute) that receives the orvane Python package; empty: python3's own for the prefix")
 if(ORVANE_INSTALL_PYTHON)
   if(ORVANE_PYTHON_INSTALL_DIR STREQUAL "" AND NOT WIN32)
+    # The system's python3 is the one whose packages an install serves, not
+    # one that comes first on PATH (pyenv, a virtual environment); setting
+    # Python3_EXECUTABLE chooses another.
+    if(NOT DEFINED Python3_EXECUTABLE AND EXISTS /usr/bin/python3)
+      set(Python3_EXECUTABLE /usr/bin/python3 CACHE FILEPATH "python3 of the installs")
+    endif()
     find_package(Python3 COMPONENTS Interpreter)
     if(NOT Python3_Interpreter_FOUND)
       message(FATAL_ERROR "Installing the Python package needs python3 to find its directory: "

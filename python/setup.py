@@ -60,7 +60,7 @@ def build_library():
     """Build the library with CMake; return the build directory."""
     if shutil.which("cmake") is None:
         sys.exit("building the Orvane library needs CMake (and a C++17 compiler): "
-                 "apt-get install cmake g++, or see the repository's README")
+                 "apt-get install cmake g++, or see docs/getting-started/c-linux.md")
     jobs = os.environ.get("ORVANE_JOBS") or str(os.cpu_count() or 1)
     given = os.environ.get("ORVANE_CMAKE_BUILD_DIR")
     if given:
@@ -108,6 +108,11 @@ class BuildWithLibrary(build_py):
     def run(self):
         super().run()
         package = os.path.join(self.build_lib, "orvane")
+        # build_lib outlives a build: a library of an earlier one (the other
+        # platform's) must not end up in this wheel.
+        for name in os.listdir(package):
+            if re.search(r"\.(so(\.\d+)*|dll|dylib)$", name):
+                os.remove(os.path.join(package, name))
         for source, name in shared_libraries(build_library()):
             print(f"copying {source} -> {os.path.join(package, name)}", flush=True)
             shutil.copyfile(source, os.path.join(package, name))

@@ -53,6 +53,9 @@ def problems(wheel, libraries):
             if f"orvane/{module}.py" not in names:
                 yield f"orvane/{module}.py is missing"
         windows = platform.startswith("win")
+        main = "orvane/Orvane.dll" if windows else f"orvane/libOrvane.so.{version.split('.')[0]}"
+        if main not in libraries:
+            yield f"the check was not asked for the library itself, {main}"
         for library in libraries:
             if library not in names:
                 yield f"{library} is missing"

@@ -2,8 +2,9 @@
 # Installs, on Debian, what building Orvane needs. Usage:
 #   scripts/install-deps.sh          # native build: compiler, CMake, Ninja
 #   scripts/install-deps.sh --all    # plus tests, benchmarks, MinGW-w64, Wine, clang
-#                                    # with libFuzzer for the fuzz targets, and the
-#                                    # Python packages the Python tests use
+#                                    # with libFuzzer for the fuzz targets, the
+#                                    # Python packages the Python tests use, and what
+#                                    # the release files and the documentation need
 #   scripts/install-deps.sh --dll    # plus MinGW-w64 only, for scripts/build-dll.sh
 set -euo pipefail
 
@@ -19,6 +20,9 @@ case "${1:-}" in
                python3-threadpoolctl                       # bench/python_peers.py
                liblemon-dev libboost-graph-dev             # the benchmarks' peers
                libopenblas-dev liblapacke-dev
+               python3-pip python3-venv python3-wheel        # wheels, a fresh environment
+               llvm zip unzip dpkg-dev                       # the Windows zip, the .deb
+               python3-sphinx python3-myst-parser python3-numpydoc  # docs/
                emscripten chromium                         # the WebAssembly build, its page
                qemu-user)                                  # the nehalem step's processor
     # node and npm: any that is there (nodesource's, say); else Debian's.

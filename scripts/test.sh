@@ -14,6 +14,14 @@
 #             test suite runs (doctests included); the loading tests from the
 #             source tree with ORVANE_LIBRARY; the package of the consumer
 #             step's install.
+#   package   scripts/release.sh from build/native and build/mingw, and each
+#             file checked: both wheels' contents, the DLL of the Windows
+#             wheel loaded by a C host under Wine, the Windows zip's contents
+#             and its C example linked with each import library and run, the
+#             .deb installed, used from C and from Debian's python3, removed
+#             (needs root: CI's throwaway machine); a /usr/local install's
+#             Python package where Debian's python3 looks;
+#   docs      the documentation pages (scripts/docs.sh), warnings as errors.
 #   web       the WebAssembly build (scripts/build-wasm.sh) with the C tests
 #             that apply under node, and the page of scripts/web.sh in Debian's
 #             headless Chromium (puppeteer-core from npm): its simplex steps
@@ -39,7 +47,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 jobs=${ORVANE_JOBS:-$(nproc)}
 
-STEPS=(native portable sanitize tsan fuzz mingw consumer python)
+STEPS=(native portable sanitize tsan fuzz mingw consumer python web package docs)
 
 scripts/install-deps.sh --all || { echo "installing the dependencies failed" >&2; exit 1; }
 mkdir -p build/logs
@@ -134,6 +142,21 @@ run_check() {
   fi
 }
 
+# wheel_libraries <build dir>: the paths inside a wheel of every shared library
+# of that build (the companion array library too): the sonames of lib/ on
+# Linux, the DLLs of bin/ for a MinGW build.
+wheel_libraries() {
+  local file name
+  if [[ -d $1/lib && ! -f $1/bin/Orvane.dll ]]; then
+    for file in "$1"/lib/lib*.so.*; do
+      name=$(basename "$file")
+      [[ $name =~ ^lib[A-Za-z0-9_]+\.so\.[0-9]+$ ]] && echo "orvane/$name"
+    done
+  else
+    for file in "$1"/bin/*.dll; do echo "orvane/$(basename "$file")"; done
+  fi
+}
+
 # ---- steps --------------------------------------------------------------------
 
 step_native() {
@@ -220,14 +243,8 @@ step_python() {
     return 1
   fi
   wheel=$(ls "$wheels"/orvane-*-py3-none-linux_x86_64.whl)
-  # Every library of the build (the array library too, where it is built) by its soname.
-  local libraries=() file
-  for file in build/native/lib/lib*.so.*; do
-    [[ $(basename "$file") =~ ^lib[A-Za-z0-9_]+\.so\.[0-9]+$ ]] &&
-      libraries+=("orvane/$(basename "$file")")
-  done
   run_check "the wheel holds the libraries and the package" scripts/check-wheel.py "$wheel" \
-    "${libraries[@]}"
+    $(wheel_libraries build/native)
   "$python" -m venv --system-site-packages "$venv" &&
     "$venv/bin/python" -m pip install --no-index --no-deps "$wheel" ||
     { fail "installing the wheel in a fresh virtual environment"; return 1; }
@@ -253,6 +270,114 @@ assert orvane.library_path().startswith(sys.prefix), orvane.library_path()'
     'import orvane; x, det = orvane.solve([[2.0]], [4.0]); assert x[0] == 2.0
 where = orvane.library_path(); print("installed package uses", where); assert "/build/install/" in where
 from orvane import random; assert random._companion() is not None, "no OrvaneArrays beside it"'
+}
+
+step_package() {
+  local python=/usr/bin/python3 version stage=build/package-check
+  [[ -x $python ]] || python=python3
+  if [[ ! -f build/native/CMakeCache.txt || ! -f build/mingw/CMakeCache.txt ]]; then
+    fail "the package step reuses build/native and build/mingw: run the native and mingw steps first"
+    return 1
+  fi
+  version=$(sed -n 's/^#define ORVANE_VERSION_STRING "\([0-9.]*\)"$/\1/p' include/orvane.h)
+  if ! ORVANE_NATIVE_BUILD=build/native ORVANE_MINGW_BUILD=build/mingw scripts/release.sh; then
+    fail "scripts/release.sh"
+    return 1
+  fi
+  run_check "dist/SHA256SUMS matches the files" \
+    bash -c 'cd dist && sha256sum -c SHA256SUMS && [[ $(wc -l < SHA256SUMS) -eq 4 ]]'
+  rm -rf "$stage"
+  mkdir -p "$stage"
+  export WINEPREFIX="$root/build/mingw/wineprefix" WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+
+  # The wheels: their contents; the Windows one's DLL loaded by a C host under
+  # Wine, from the unpacked wheel (the host looks beside itself first).
+  run_check "the Linux wheel" scripts/check-wheel.py \
+    "dist/orvane-$version-py3-none-linux_x86_64.whl" $(wheel_libraries build/native)
+  run_check "the Windows wheel" scripts/check-wheel.py \
+    "dist/orvane-$version-py3-none-win_amd64.whl" $(wheel_libraries build/mingw)
+  unzip -q "dist/orvane-$version-py3-none-win_amd64.whl" -d "$stage/wheel"
+  cp build/mingw/bin/test_dynamic_host.exe "$stage/wheel/orvane/"
+  run_check "the Windows wheel's DLL under a C host" bash -c \
+    "cd '$stage/wheel/orvane' && wine ./test_dynamic_host.exe"
+
+  # The Windows zip: exactly its files; the C example linked with the MinGW
+  # and with the MSVC import library (GNU ld reads both), run beside the DLL.
+  local bundle="Orvane-$version-win64" listed
+  unzip -q "dist/$bundle.zip" -d "$stage"
+  listed=$(cd "$stage/$bundle" && ls | tr '\n' ' ')
+  run_check "the Windows zip holds its files ($listed)" test "$listed" = \
+    "Orvane.bas Orvane.def Orvane.dll Orvane.lib OrvaneExample.bas README.md libOrvane.dll.a orvane.h orvane_example.c "
+  local expected library
+  expected=$'shortest lengths from node 0: 0 3 1 8\nx = 2 6, objective 36, 3 changes of basis'
+  for library in libOrvane.dll.a Orvane.lib; do
+    run_check "the zip's C example linked with $library" bash -c "
+      cd '$stage/$bundle' &&
+      x86_64-w64-mingw32-gcc -Wall -Wextra -Werror orvane_example.c $library -o example.exe &&
+      [[ \"\$(wine ./example.exe | tr -d '\r')\" == \"$expected\" ]]"
+  done
+  # The MSVC import library names every export of the .def.
+  run_check "Orvane.lib imports every export" bash -c "
+    cd '$stage/$bundle' && for name in \$(sed -n 's/^ *\([A-Za-z_0-9]*\) @[0-9]*.*/\1/p' Orvane.def); do
+      llvm-nm Orvane.lib | grep -q \" __imp_\$name\$\" || { echo \"missing \$name\"; exit 1; }
+    done"
+
+  # A /usr/local install (staged) puts the Python package where Debian's
+  # python3 looks, and it imports from there.
+  rm -rf "$stage/destdir"
+  DESTDIR="$root/$stage/destdir" cmake --install build/native --prefix /usr/local >/dev/null
+  run_check "a /usr/local install's package is on Debian's python3 path" bash -c "
+    dir=\$('$python' cmake/python_install_dir.py /usr/local) &&
+    [[ -f '$root/$stage/destdir'\$dir/orvane/__init__.py ]] &&
+    '$python' -c 'import sys; assert sys.argv[1] in sys.path, sys.argv[1]' \$dir &&
+    cd / && PYTHONPATH='$root/$stage/destdir'\$dir '$python' -c 'import orvane; orvane.solve([[1.0]], [1.0])'"
+
+  step_package_deb "dist/orvane_${version}_amd64.deb"
+}
+
+# The .deb installed, used from C (find_package, pkg-config) and from Debian's
+# python3, then removed. It changes the system, so only as root (CI's machine).
+step_package_deb() {
+  local deb=$1 python=/usr/bin/python3
+  run_check "the .deb holds the library, header, CMake and pkg-config files, Python package" \
+    bash -c "dpkg-deb -c '$deb' | awk '{print \$6}' > build/package-check/deb.txt &&
+      for f in ./usr/include/orvane.h ./usr/lib/x86_64-linux-gnu/libOrvane.so.1 \
+        ./usr/lib/x86_64-linux-gnu/cmake/Orvane/OrvaneConfig.cmake \
+        ./usr/lib/x86_64-linux-gnu/pkgconfig/orvane.pc \
+        ./usr/lib/python3/dist-packages/orvane/__init__.py; do
+        grep -qx \"\$f\" build/package-check/deb.txt || { echo \"missing \$f\"; exit 1; }
+      done"
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "not root: the .deb is not installed here (CI installs it)"
+    return 0
+  fi
+  if dpkg-query -W -f='${Status}' orvane 2>/dev/null | grep -q "install ok installed"; then
+    fail "a package orvane is installed already: not replacing it"
+    return 1
+  fi
+  if ! apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "$root/$deb"; then
+    fail "installing $deb"
+    return 1
+  fi
+  rm -rf build/consumer-deb
+  if build_from tests/consumer build/consumer-deb -DCMAKE_PREFIX_PATH=/usr \
+       -DORVANE_INSTALL_LIBDIR=lib/x86_64-linux-gnu; then
+    run_ctest --test-dir build/consumer-deb
+  fi
+  run_check "Debian's python3 imports the .deb's package" bash -c "cd / && env -u ORVANE_LIBRARY \
+    '$python' -c 'import orvane
+assert orvane.__file__.startswith(\"/usr/lib/python3/dist-packages/orvane/\"), orvane.__file__
+assert orvane.library_path() == \"/usr/lib/x86_64-linux-gnu/libOrvane.so.1\", orvane.library_path()
+assert orvane.solve([[2.0]], [4.0])[0][0] == 2.0'"
+  apt-get -o DPkg::Lock::Timeout=600 purge -y orvane >/dev/null
+  run_check "removing the .deb leaves none of its files" bash -c \
+    "! dpkg-query -W -f='\${Status}' orvane 2>/dev/null | grep -q 'ok installed' &&
+     [[ ! -e /usr/include/orvane.h && ! -e /usr/lib/python3/dist-packages/orvane ]]"
+}
+
+step_docs() {
+  run_check "the documentation pages build without a warning" scripts/docs.sh -q
 }
 
 step_web() {

@@ -1,6 +1,6 @@
 // The page: four views over the library's WebAssembly exports. Everything
 // computed here is an export call; this file draws and tabulates.
-import { loadOrvane } from './orvane.js';
+import { LIMITS, loadOrvane } from './orvane.js';
 import { decision, formatNumber, parseProblem, simplexSteps } from './teaching.js';
 import { fingerprints } from './fingerprint.js';
 
@@ -92,7 +92,9 @@ function readArcs() {
   });
   if (!arcs.length) throw new Error('give at least one arc');
   const n = Math.max(...arcs.map((a) => Math.max(a.tail, a.head))) + 1;
-  if (n > 300) throw new Error('the library takes at most 300 nodes');
+  if (n > LIMITS.GRAPH_MAX_NODES) {
+    throw new Error(`the library takes at most ${LIMITS.GRAPH_MAX_NODES} nodes`);
+  }
   return { n, arcs };
 }
 
@@ -242,7 +244,9 @@ function runJobs(lib) {
     const rule = $('jobs-rule').value;
     let order;
     if (rule === 'atrad') {
-      if (jobs.length > 50) throw new Error('atrad takes at most 50 jobs');
+      if (jobs.length > LIMITS.ATRAD_MAX_JOBS) {
+        throw new Error(`atrad takes at most ${LIMITS.ATRAD_MAX_JOBS} jobs`);
+      }
       const r = lib.atrad(due, proc, weight);
       if (!r.ok) throw new Error('atrad refused the jobs');
       order = r.sequence;
@@ -251,7 +255,9 @@ function runJobs(lib) {
     } else {
       order = Array.from(lib.criticalRatio(due, proc));
     }
-    if (jobs.length > 300) throw new Error('the statistics take at most 300 jobs');
+    if (jobs.length > LIMITS.ESTSEC_MAX_JOBS) {
+      throw new Error(`the statistics take at most ${LIMITS.ESTSEC_MAX_JOBS} jobs`);
+    }
     const s = lib.statistics(due, proc, order);
     const weighted = order.reduce((sum, job, k) => sum + weight[job] * s.tardiness[k], 0);
     $('jobs-table').innerHTML = `<p>Sequence: ${order.map((j) => j + 1).join(' → ')}</p>${

@@ -62,6 +62,14 @@ class Arena {
   }
 }
 
+/** The size limits of orvane.h (ORV_*_MAX_*), under the same names; a test checks them. */
+export const LIMITS = Object.freeze({
+  GRAPH_MAX_NODES: 300,
+  ESTSEC_MAX_JOBS: 300,
+  ATRAD_MAX_JOBS: 50,
+  SIMPLEX_MAX_COLUMNS: 10000,
+});
+
 export class Orvane {
   constructor(mod) { this.mod = mod; }
 

@@ -243,3 +243,180 @@ Public Function OrvWeightedTardiness(ByRef ProcTime() As Double, ByRef DueDate()
     Next j
     OrvWeightedTardiness = True
 End Function
+
+' Weighted-tardiness dispatch (CoSoHo) for any number of jobs: Sequence
+' receives the job numbers 0..n-1 in processing order. The dispatch starts
+' from 0, 1, ..., n-1, so ties go to the lower job number.
+Public Sub OrvWeightedDispatch(ByRef ProcTime() As Double, ByRef DueDate() As Double, _
+                               ByRef Weight() As Double, ByRef Sequence() As Long)
+    Const caller As String = "OrvWeightedDispatch"
+    Dim n As Long, j As Long
+    n = ElementCount(ProcTime, "ProcTime", caller)
+    RequireCount DueDate, n, "DueDate", caller
+    RequireCount Weight, n, "Weight", caller
+    ReDim Sequence(0 To n - 1)
+    For j = 0 To n - 1
+        Sequence(j) = j
+    Next j
+    CoSoHo n, ProcTime(0), DueDate(0), Weight(0), Sequence(0)
+End Sub
+
+' Measures of processing the jobs in the order Sequence (0-based job numbers,
+' 1 to ORV_ESTSEC_MAX_JOBS jobs). Lateness, Tardiness and Completion receive one value per
+' position; Summary the seven figures in this order: mean lateness, mean
+' tardiness, largest tardiness, mean completion time, total tardiness, total
+' lateness, largest lateness. False when the DLL refuses the sequence (a job
+' number outside 0..n-1).
+Public Function OrvSequenceMeasures(ByRef Sequence() As Long, ByRef ProcTime() As Double, _
+                                    ByRef DueDate() As Double, ByRef Lateness() As Double, _
+                                    ByRef Tardiness() As Double, ByRef Completion() As Double, _
+                                    ByRef Summary() As Double) As Boolean
+    Const caller As String = "OrvSequenceMeasures"
+    Dim n As Long, j As Long
+    n = ElementCount(ProcTime, "ProcTime", caller)
+    If n < 1 Or n > ORV_ESTSEC_MAX_JOBS Then
+        Err.Raise ERR_ARGUMENT, caller, "ProcTime must hold 1 to " & ORV_ESTSEC_MAX_JOBS & " jobs"
+    End If
+    RequireCount DueDate, n, "DueDate", caller
+    RequireCount Sequence, n, "Sequence", caller
+    ' JobData: n, then the jobs in order. Times: due dates, a block the DLL
+    ' does not read, processing times.
+    Dim JobData() As Long, Times() As Double, Out() As Double
+    ReDim JobData(0 To n): ReDim Times(0 To 3 * n - 1): ReDim Out(0 To 3 * n + 6)
+    JobData(0) = n
+    For j = 0 To n - 1
+        JobData(j + 1) = Sequence(j)
+        Times(j) = DueDate(j)
+        Times(2 * n + j) = ProcTime(j)
+    Next j
+    If EstSec(JobData(0), Times(0), Out(0)) = 0 Then
+        OrvSequenceMeasures = False
+        Exit Function
+    End If
+    ReDim Lateness(0 To n - 1): ReDim Tardiness(0 To n - 1): ReDim Completion(0 To n - 1)
+    ReDim Summary(0 To 6)
+    For j = 0 To n - 1
+        Lateness(j) = Out(j)
+        Tardiness(j) = Out(n + j)
+        Completion(j) = Out(2 * n + j)
+    Next j
+    For j = 0 To 6
+        Summary(j) = Out(3 * n + j)
+    Next j
+    OrvSequenceMeasures = True
+End Function
+
+' Sorts Values ascending in place; Order(k) receives the index that Values(k)
+' had before (equal values come in an order that is fixed but not stable).
+Public Sub OrvSort(ByRef Values() As Double, ByRef Order() As Long)
+    Const caller As String = "OrvSort"
+    Dim n As Long, k As Long, low As Long, high As Long
+    n = ElementCount(Values, "Values", caller)
+    If n < 1 Then Err.Raise ERR_ARGUMENT, caller, "Values must hold at least one element"
+    ReDim Order(0 To n - 1)
+    For k = 0 To n - 1
+        Order(k) = k
+    Next k
+    low = 0: high = n - 1
+    sortdll Values(0), low, high, Order(0)
+End Sub
+
+' Copies a 0-based m x cols VBA array A(i, j) into the DLL's column layout,
+' flat(j * m + i), leaving room for extra columns after the given ones.
+Private Sub ToColumns(ByRef A() As Double, ByVal m As Long, ByVal cols As Long, _
+                      ByVal totalCols As Long, ByRef flat() As Double)
+    Dim i As Long, j As Long
+    ReDim flat(0 To m * totalCols - 1)
+    For j = 0 To cols - 1
+        For i = 0 To m - 1
+            flat(j * m + i) = A(i, j)
+        Next i
+    Next j
+End Sub
+
+' Maximises c.x subject to A x = b, x >= 0 (Simplex). c holds n costs, A is
+' a 0-based m x n array A(i, j) (constraint i, variable j), b holds m
+' right-hand sides of any sign; add a slack column yourself for each <= row.
+' Returns the DLL's status (0 = solved; see ORV_SIMPLEX_* in orvane.h). On
+' status 0, x receives the n values and Objective c.x; Feasible is False when
+' an artificial variable stayed basic at a positive value, that is, when no x
+' meets the constraints. Iterations receives the changes of basis.
+Public Function OrvLinearProgram(ByRef c() As Double, ByRef A() As Double, ByRef b() As Double, _
+                                 ByRef x() As Double, ByRef Objective As Double, _
+                                 ByRef Feasible As Boolean, ByRef Iterations As Long) As Long
+    Const caller As String = "OrvLinearProgram"
+    Dim n As Long, m As Long, i As Long, j As Long, k As Long
+    n = ElementCount(c, "c", caller)
+    m = ElementCount(b, "b", caller)
+    If n < 1 Or m < 1 Then Err.Raise ERR_ARGUMENT, caller, "c and b must hold at least one element"
+    If LBound(A, 1) <> 0 Or LBound(A, 2) <> 0 Or UBound(A, 1) <> m - 1 Or UBound(A, 2) <> n - 1 Then
+        Err.Raise ERR_ARGUMENT, caller, "A must be a 0-based " & m & " x " & n & _
+                  " array (b has " & m & " rows, c " & n & " columns)"
+    End If
+    Dim cost() As Double, columns() As Double, Basis() As Byte, Tableau() As Double
+    Dim ReducedCost() As Double, SolB() As Double
+    ReDim cost(0 To n + m - 1)
+    For j = 0 To n - 1
+        cost(j) = c(j)
+    Next j
+    ' The artificial columns stay 0: the DLL sets them and their costs.
+    ToColumns A, m, n, n + m, columns
+    ReDim Basis(0 To n + m): ReDim Tableau(0 To m * (n + m) - 1)
+    ReDim ReducedCost(0 To n + m - 1): ReDim SolB(0 To m)
+    OrvLinearProgram = Simplex(n, m, cost(0), Basis(0), columns(0), b(0), Tableau(0), _
+                               ReducedCost(0), SolB(0), Iterations)
+    If OrvLinearProgram <> ORV_SIMPLEX_OPTIMAL Then Exit Function
+    ' SolB holds the basic values in the order of the variables' numbers.
+    ReDim x(0 To n - 1)
+    Feasible = True
+    k = 0
+    For j = 0 To n + m - 1
+        If Basis(j) <> 0 Then
+            If j < n Then
+                x(j) = SolB(k)
+            ElseIf SolB(k) > 0 Then
+                Feasible = False
+            End If
+            k = k + 1
+        End If
+    Next j
+    Objective = 0
+    For j = 0 To n - 1
+        Objective = Objective + c(j) * x(j)
+    Next j
+End Function
+
+' One iteration of the two-phase revised simplex (IterSimplex2), for showing
+' the method step by step. A is a 0-based m x (n + m) array, artificial
+' columns included; c, Basis and ReducedCost have n + m entries; Basis holds
+' exactly m nonzero flags. Keep Basis, Phase and Iter between calls. Tableau
+' receives B^-1 A as an m x (n + m) array, Z the objective of the basis held
+' on entry. Returns the DLL's code (see ORV_ITER_* in orvane.h).
+Public Function OrvSimplexStep(ByRef c() As Double, ByRef Basis() As Byte, ByRef A() As Double, _
+                               ByRef b() As Double, ByRef Phase As Byte, ByRef Tableau() As Double, _
+                               ByRef Z As Double, ByRef Iter As Long, _
+                               ByRef ReducedCost() As Double) As Long
+    Const caller As String = "OrvSimplexStep"
+    Dim n As Long, m As Long, cols As Long, i As Long, j As Long
+    m = ElementCount(b, "b", caller)
+    If m < 1 Then Err.Raise ERR_ARGUMENT, caller, "b must hold at least one element"
+    If LBound(A, 1) <> 0 Or LBound(A, 2) <> 0 Or UBound(A, 1) <> m - 1 Then
+        Err.Raise ERR_ARGUMENT, caller, "A must be a 0-based array of " & m & " rows (b has " & m & ")"
+    End If
+    cols = UBound(A, 2) + 1
+    n = cols - m
+    If n < 0 Then Err.Raise ERR_ARGUMENT, caller, "A must have n + m columns, artificial ones included"
+    RequireCount c, cols, "c (n + m costs)", caller
+    RequireCount Basis, cols, "Basis (n + m flags)", caller
+    Dim columns() As Double, flat() As Double
+    ToColumns A, m, cols, cols, columns
+    ReDim flat(0 To m * cols - 1): ReDim ReducedCost(0 To cols - 1)
+    OrvSimplexStep = IterSimplex2(n, m, c(0), Basis(0), columns(0), b(0), Phase, flat(0), Z, Iter, _
+                                  ReducedCost(0))
+    ReDim Tableau(0 To m - 1, 0 To cols - 1)
+    For j = 0 To cols - 1
+        For i = 0 To m - 1
+            Tableau(i, j) = flat(j * m + i)
+        Next i
+    Next j
+End Function

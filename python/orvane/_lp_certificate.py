@@ -28,7 +28,7 @@ import numpy as np
 
 from ._result import Result
 
-__all__ = ["marginals", "certify"]
+__all__ = ["marginals", "certify", "drop_residues"]
 
 
 def _ratio(amount, scale):
@@ -113,3 +113,19 @@ def certify(problem, x, duals, reduced, sizes, feas_tol, dual_tol):
             return (f"{test} failed: {what} {where} is off by {worst:.3g} (relative), "
                     f"more than the tolerance {tolerance:g}")
     return None
+
+
+def drop_residues(problem, duals, sizes, dual_tol):
+    """Once the certificate holds, the marginals it bounds as rounding residues become 0:
+    a bound's marginal within ``dual_tol`` of its column's size, a row's within
+    ``dual_tol`` of ``eta_i``, and the wrong-signed part of an inequality's."""
+    p = problem
+    y_ub, y_eq = duals["ineqlin"].marginals, duals["eqlin"].marginals
+    column = (np.abs(p.c) + np.abs(p.A_ub).T @ (np.abs(y_ub) + sizes.eta_ub)
+              + np.abs(p.A_eq).T @ (np.abs(y_eq) + sizes.eta_eq))
+    for key in ("lower", "upper"):
+        values = duals[key].marginals
+        values[np.abs(values) <= dual_tol * column] = 0.0
+    y_ub[np.abs(y_ub) <= dual_tol * sizes.eta_ub] = 0.0
+    y_eq[np.abs(y_eq) <= dual_tol * sizes.eta_eq] = 0.0
+    np.minimum(y_ub, 0.0, out=y_ub)

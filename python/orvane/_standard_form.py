@@ -131,56 +131,53 @@ class StandardForm:
         p = problem
         count = p.c.size
         self.problem = p
-        offset = np.zeros(count)  # x = offset + recover @ z
-        columns = []  # (variable, sign) of each structural column before slacks
-        bound_rows = []  # (column, range) for z + s = u - l
-        for j in range(count):
-            low, high = p.low[j], p.high[j]
-            if np.isfinite(low) and low == high:
-                offset[j] = low
-            elif np.isfinite(low):
-                offset[j] = low
-                columns.append((j, 1.0))
-                if np.isfinite(high):
-                    bound_rows.append((len(columns) - 1, high - low))
-            elif np.isfinite(high):
-                offset[j] = high
-                columns.append((j, -1.0))
-            else:
-                columns.append((j, 1.0))
-                columns.append((j, -1.0))
+        finite_low, finite_high = np.isfinite(p.low), np.isfinite(p.high)
+        fixed = finite_low & (p.low == p.high)
+        shifted = finite_low & ~fixed
+        mirrored = ~finite_low & finite_high
+        free = ~finite_low & ~finite_high
+        # x = offset + recover @ z
+        offset = np.where(finite_low, p.low, np.where(finite_high, p.high, 0.0))
         self.offset = offset
         self.infeasible_bounds = bool(np.any(p.low > p.high))
 
-        structural = len(columns)
+        # The structural columns in variable order: one for a shifted or mirrored
+        # variable, two (z+, z-) for a free one, none for a fixed one.
+        per_variable = shifted.astype(np.intp) + mirrored + 2 * free
+        first = np.cumsum(per_variable) - per_variable
+        variable = np.repeat(np.arange(count), per_variable)
+        structural = variable.size
+        second = np.arange(structural) - first[variable] == 1
+        sign = np.where(mirrored[variable] | second, -1.0, 1.0)
         recover = np.zeros((count, structural))
-        for k, (j, sign) in enumerate(columns):
-            recover[j, k] = sign
+        recover[variable, np.arange(structural)] = sign
         self.structural = structural
+        # A shifted variable with a finite upper bound gets the row z + s = u - l.
+        bounded = np.flatnonzero(shifted & finite_high)
+        bounded_column = first[bounded]
 
-        rows_ub, rows_eq, rows_bd = p.A_ub.shape[0], p.A_eq.shape[0], len(bound_rows)
+        rows_ub, rows_eq, rows_bd = p.A_ub.shape[0], p.A_eq.shape[0], bounded.size
         slacks = rows_ub + rows_bd
         m = rows_ub + rows_eq + rows_bd
         n = structural + slacks
         A = np.zeros((m, n))
-        A[:rows_ub, :structural] = p.A_ub @ recover
-        A[rows_ub:rows_ub + rows_eq, :structural] = p.A_eq @ recover
+        A[:rows_ub, :structural] = p.A_ub[:, variable] * sign
+        A[rows_ub:rows_ub + rows_eq, :structural] = p.A_eq[:, variable] * sign
         b = np.concatenate([p.b_ub - p.A_ub @ offset, p.b_eq - p.A_eq @ offset,
-                            np.array([r for _, r in bound_rows], dtype=np.float64)])
-        for t, (k, _) in enumerate(bound_rows):
-            A[rows_ub + rows_eq + t, k] = 1.0
+                            p.high[bounded] - p.low[bounded]])
+        A[rows_ub + rows_eq + np.arange(rows_bd), bounded_column] = 1.0
+        # Every row but the equalities has a slack: the inequalities, then the bound rows.
+        slack_rows = np.concatenate([np.arange(rows_ub), rows_ub + rows_eq + np.arange(rows_bd)])
         slack_of_row = np.full(m, -1, dtype=np.intp)  # -1: an equality has none
-        for t in range(slacks):
-            row = t if t < rows_ub else rows_eq + t
-            A[row, structural + t] = 1.0
-            slack_of_row[row] = structural + t
+        slack_of_row[slack_rows] = structural + np.arange(slacks)
+        A[slack_rows, slack_of_row[slack_rows]] = 1.0
         self.slack_of_row = slack_of_row
         # The column each upper-bound row bounds, in row order after the equalities.
-        self.bounded_column = np.array([k for k, _ in bound_rows], dtype=np.intp)
+        self.bounded_column = bounded_column
         self.rows_ub, self.rows_eq = rows_ub, rows_eq
         self.A, self.b, self.m, self.n = A, b, m, n
         self.recover = recover
-        self.cost = np.concatenate([-(p.c @ recover), np.zeros(slacks)])
+        self.cost = np.concatenate([-(p.c[variable] * sign), np.zeros(slacks)])
         self.constant = float(p.c @ offset)
 
     def solution(self, z):

@@ -500,6 +500,12 @@ def _parser():
     return parser
 
 
+def _refuse(args, message):
+    """Exit 2 with one line on stderr."""
+    print(f"orvane {args.command}: " + " ".join(str(message).split("\n")), file=sys.stderr)
+    return EXIT_BAD_INPUT
+
+
 def main(argv=None):
     """Run the command line; returns the exit code."""
     args = _parser().parse_args(argv)
@@ -507,18 +513,15 @@ def main(argv=None):
     try:
         with _reports_to_stderr():
             code = args.run(args)
-    except (files.FormatError, BadInput, ValueError, OSError) as error:
-        print(f"orvane {args.command}: {error}", file=sys.stderr)
-        return EXIT_BAD_INPUT
+    except (files.FormatError, BadInput, OSError) as error:
+        return _refuse(args, error)
+    except ValueError as error:  # the data read break a limit of the library
+        return _refuse(args, f"{args.file}: {error}")
     except ImportError as error:  # --plot without matplotlib or networkx
-        print(f"orvane {args.command}: {error} (Debian: python3-matplotlib, python3-networkx)",
-              file=sys.stderr)
-        return EXIT_BAD_INPUT
+        return _refuse(args, f"{error} (Debian: python3-matplotlib, python3-networkx)")
     except MemoryError as error:
         # The problem is too large for the memory this process may use.
-        detail = str(error).splitlines()[0] if str(error) else "no detail"
-        print(f"orvane {args.command}: out of memory ({detail})", file=sys.stderr)
-        return EXIT_BAD_INPUT
+        return _refuse(args, f"out of memory ({str(error) or 'no detail'})")
     sys.stdout.write(args.printed)
     sys.stdout.flush()
     return code

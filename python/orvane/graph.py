@@ -436,13 +436,17 @@ def minimum_spanning_tree(graph, *, n_nodes=None):
     """
     star = _star(graph, n_nodes, "weights", "weight").undirected()
     n = star.n
-    parent = np.full(n, NO_PREDECESSOR, dtype=np.int32)
-    labels = np.zeros(n, dtype=np.int64)
-    # Nodes already in a tree are flagged permanent, so each further call only
-    # grows the new root's component.
+    # Nodes already in a tree are flagged permanent, so that each further call
+    # grows the new root's component alone. A connected graph takes one call.
     in_tree = np.zeros(n, dtype=np.uint8)
-    root = 0
-    while root < n:
+    label, pred = _label_setting(raw.Prim, star, 0, permanent=in_tree)
+    joined = label >= 0
+    parent = np.where(joined, pred, np.int32(NO_PREDECESSOR))
+    labels = np.where(joined, label, 0).astype(np.int64)
+    parent[0], labels[0] = NO_PREDECESSOR, 0
+    in_tree[0] = 1
+    while not in_tree.all():
+        root = int(np.argmin(in_tree))
         before = in_tree.copy()
         label, pred = _label_setting(raw.Prim, star, root, permanent=in_tree)
         joined = (label >= 0) & (before == 0)
@@ -450,24 +454,25 @@ def minimum_spanning_tree(graph, *, n_nodes=None):
         parent[joined] = pred[joined]
         labels[joined] = label[joined]
         in_tree[root] = 1
-        left = np.flatnonzero(in_tree == 0)
-        root = int(left[0]) if left.size else n
     children = np.flatnonzero(parent != NO_PREDECESSOR)
-    edges = np.column_stack([parent[children], children, labels[children]]).astype(np.int64)
+    parents = parent[children]
+    edges = np.column_stack([parents, children, labels[children]]).astype(np.int64)
     return Result(weight=int(labels.sum()), predecessors=parent, labels=labels, edges=edges,
-                  tree=_tree_matrix(n, parent, labels, children))
+                  tree=_tree_matrix(n, parents, children, labels))
 
 
-def _tree_matrix(n, parent, labels, children):
+def _tree_matrix(n, parents, children, labels):
+    """The weight at [parent, child], in CSR form, as scipy.sparse.csgraph gives a tree."""
     try:
         from scipy.sparse import csr_matrix
     except ImportError:
         return None
-    by_parent = children[np.argsort(parent[children], kind="stable")]
+    by_parent = np.argsort(parents, kind="stable")
     indptr = np.zeros(n + 1, dtype=np.int32)
-    np.cumsum(np.bincount(parent[children], minlength=n), out=indptr[1:])
-    return csr_matrix((labels[by_parent].astype(np.float64), by_parent.astype(np.int32),
-                       indptr), shape=(n, n))
+    np.cumsum(np.bincount(parents, minlength=n), out=indptr[1:])
+    child = children[by_parent]
+    return csr_matrix((labels[child].astype(np.float64), child.astype(np.int32), indptr),
+                      shape=(n, n))
 
 
 def maximum_flow(graph, source, sink, *, n_nodes=None):

@@ -9,7 +9,7 @@ from . import raw
 from ._arrays import int_ref, ptr
 from ._reports import reports_to_stderr
 from ._result import Result
-from ._lp_certificate import certify, marginals
+from ._lp_certificate import certify, drop_residues, marginals
 from ._standard_form import Equilibrated, StandardForm, check_problem
 from .teaching import SimplexStep, simplex_steps  # where they were first exported
 
@@ -675,7 +675,9 @@ def linprog(c, A_ub=None, b_ub=None, A_eq=None, b_eq=None, bounds=(0, None),
         ``high``: ``ineqlin.marginals <= 0``, ``lower.marginals >= 0``,
         ``upper.marginals <= 0``, and ``c = A_ub' ineqlin.marginals + A_eq'
         eqlin.marginals + lower.marginals + upper.marginals``. They come from
-        the final basis ``B`` (the duals solving ``B' y = c_B``).
+        the final basis ``B`` (the duals solving ``B' y = c_B``); a marginal
+        that the certificate bounds as a rounding residue (within
+        ``dual_tol`` of its scale) is given as 0.
 
     Raises
     ------
@@ -772,13 +774,14 @@ def linprog(c, A_ub=None, b_ub=None, A_eq=None, b_eq=None, bounds=(0, None),
         free_of_bound[form.bounded_column] &= np.isin(bound_slacks, columns)
         in_basis = np.any(form.recover[:, free_of_bound] != 0, axis=1)
         duals, reduced = marginals(problem, x, y_ub, y_eq, in_basis)
-        failure = certify(problem, x, duals, reduced, scaled.sizes(form), settings["feas_tol"],
+        sizes = scaled.sizes(form)
+        failure = certify(problem, x, duals, reduced, sizes, settings["feas_tol"],
                           settings["dual_tol"])
         if failure:
             result.status = 4
             result.message = f"Numerical difficulties: the answer is not proven optimal: {failure}."
-        # Proven within dual_tol: the rounding residue of a wrong sign is dropped.
-        np.minimum(duals["ineqlin"].marginals, 0.0, out=duals["ineqlin"].marginals)
+        else:
+            drop_residues(problem, duals, sizes, settings["dual_tol"])
         result.update(x=x, fun=float(problem.c @ x), slack=duals["ineqlin"].residual,
                       con=duals["eqlin"].residual, **duals)
     result.success = result.status == 0

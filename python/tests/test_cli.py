@@ -350,6 +350,7 @@ def files_for_hostile_calls(tmp_path):
     (tmp_path / "wt301.txt").write_text(" ".join(["1"] * 903) + "\n")
     (tmp_path / "big.gr").write_text("p sp 2 1\na 1 2 99999999999999999999\n")
     (tmp_path / "g.gr").write_text("p sp 2 1\na 1 2 3\n")
+    (tmp_path / "big301.gr").write_text("p sp 301 1\na 1 2 3\n")
     (tmp_path / "latin.mps").write_bytes("NAME T\nROWS\n N COST\nCOLUMNS\n X\u00e9 COST 1\n"
                                          "RHS\nENDATA\n".encode("latin-1"))
     return tmp_path
@@ -374,6 +375,8 @@ HOSTILE_RUNS = [
     ("lp {d}/latin.mps", 2, "{d}/latin.mps:5: expected text in utf-8"),
     ("lp {d}/latin.mps --encoding klingon", 2, "encoding must name a text encoding"),
     ("lp {d}/latin.mps --plot-steps -1", 2, "argument --plot-steps: expected 1 or more"),
+    ("sp {d}/big301.gr --source 1", 2, "{d}/big301.gr: the graph has 301 nodes; the exports "
+                                       "take 1 to 300"),
     ("lp {d}/latin.mps --encoding latin-1", 0, None),
     ("wt {d}/wt2.txt --instances 2,1-2", 0, None),
 ]

@@ -2,9 +2,9 @@
 
 The header states the fifteen exports (result and argument kinds), the size limits
 and the result codes; exports.list states the names and ordinals. The Python
-package, the Excel module, the header's own "Ordinal N" comments and function-pointer
-types, and the documentation's table of exports restate them: a drift in any one
-fails here.
+package, the Excel module, the web page's limits, the header's own "Ordinal N" comments
+and function-pointer types, and the documentation's table of exports restate them: a
+drift in any one fails here.
 """
 
 import ctypes
@@ -19,6 +19,7 @@ from orvane import graph, optimize, raw, sequencing
 HEADER = ROOT / "include" / "orvane.h"
 EXPORTS_LIST = ROOT / "src" / "exports" / "exports.list"
 MODULE = ROOT / "bindings" / "vba" / "Orvane.bas"
+WEB_MODULE = ROOT / "web" / "orvane.js"
 
 # C kind of each argument or result -> the VBA type that has its size.
 VBA_TYPE = {"int32_t": "Long", "double": "Double", "uint8_t": "Byte", "orv_bool": "Byte"}
@@ -138,6 +139,20 @@ def test_raw_names_every_header_macro_with_its_value():
 ])
 def test_the_package_checks_calls_against_the_header_limits(module, name, macro):
     assert getattr(module, name) == header_macros()[macro]
+
+
+def test_the_web_page_takes_the_header_limits_from_one_place():
+    block = re.search(r"export const LIMITS = Object\.freeze\(\{(.*?)\}\);", WEB_MODULE.read_text(),
+                      flags=re.S)
+    assert block, "web/orvane.js exports no LIMITS"
+    limits = {name: int(value) for name, value in re.findall(r"(\w+): (\d+),", block.group(1))}
+    macros = header_macros()
+    assert limits == {name: value for name, value in macros.items() if "_MAX_" in name}
+    # The page's scripts compare a count with LIMITS, never with the number itself.
+    bare = re.compile(r"(?:length|\bn)\s*[<>]=?\s*(?:%s)\b" % "|".join(map(str, limits.values())))
+    for script in sorted(WEB_MODULE.parent.glob("*.js")):
+        for number, line in enumerate(script.read_text().splitlines(), 1):
+            assert not bare.search(line.split("//", 1)[0]), (script.name, number, line)
 
 
 def test_every_export_is_declared_in_vba_with_its_arguments_in_order():

@@ -113,7 +113,8 @@ NUMBER_FAULTS = [
                          "(-2147483648..2147483647), found '2147483648'"),
     ("a 1 2 -2147483649", "within the library's 32-bit range"),
     ("a 1 2 99999999999999999999999", "within the library's 32-bit range"),
-    ("a 1 2 " + "9" * 5000, "within the library's 32-bit range"),  # beyond int()'s digit limit
+    ("a 1 2 " + "9" * 5000, "range (-2147483648..2147483647), found '" + "9" * 60 +
+     "... (5000 characters)'"),  # beyond int()'s digit limit, and shortened
     ("a 1 99999999999999999999 3", "expected an integer head node within the library's 32-bit"),
     ("a 1 2 1_0", "expected an integer weight, found '1_0'"),
     ("a 1 2 \u0661\u0660", "expected an integer weight, found"),  # Arabic-Indic digits

@@ -10,7 +10,7 @@ import os
 import numpy as np
 import pytest
 
-from conftest import SHARED_DATA
+from lp_checks import kkt_checks
 from orvane import linprog
 
 scipy_optimize = pytest.importorskip("scipy.optimize")
@@ -77,33 +77,6 @@ def test_scaled_random_problems_never_give_a_wrong_answer(rng):
     assert tally["agree"] >= 0.9 * count, tally
 
 
-def _dual_checks(problem, res, tol=1e-7):
-    """KKT in scipy's sign convention, checked independently of the certificate's code."""
-    c = np.asarray(problem["c"], dtype=float)
-    A_ub = np.asarray(problem.get("A_ub", np.zeros((0, c.size))), dtype=float)
-    A_eq = np.asarray(problem.get("A_eq", np.zeros((0, c.size))), dtype=float)
-    y_ub, y_eq = res.ineqlin.marginals, res.eqlin.marginals
-    lam_low, lam_high = res.lower.marginals, res.upper.marginals
-    scale = (np.abs(c) + np.abs(A_ub).T @ np.abs(y_ub) + np.abs(A_eq).T @ np.abs(y_eq)
-             + 1e-9 * np.max(np.abs(c)))
-    # Stationarity, signs, and each multiplier on a tight constraint.
-    assert np.all(np.abs(c - A_ub.T @ y_ub - A_eq.T @ y_eq - lam_low - lam_high)
-                  <= tol * scale)
-    assert np.all(y_ub <= 0) and np.all(lam_low >= 0) and np.all(lam_high <= 0)
-    size = 1.0 + np.abs(res.x)
-    assert np.all((lam_low == 0) | (np.abs(res.lower.residual) <= tol * size))
-    assert np.all((lam_high == 0) | (np.abs(res.upper.residual) <= tol * size))
-    row = 1.0 + np.abs(A_ub) @ np.abs(res.x)
-    assert np.all(np.abs(y_ub * res.ineqlin.residual) <= tol * row * (np.abs(y_ub) + 1e-300))
-    # Strong duality: the dual objective equals fun.
-    low = np.nan_to_num(res.x - res.lower.residual, posinf=0, neginf=0)
-    high = np.nan_to_num(res.x + res.upper.residual, posinf=0, neginf=0)
-    dual = (y_ub @ np.asarray(problem.get("b_ub", []), dtype=float)
-            + y_eq @ np.asarray(problem.get("b_eq", []), dtype=float)
-            + lam_low @ low + lam_high @ high)
-    assert dual == pytest.approx(res.fun, rel=1e-7, abs=1e-7)
-
-
 def _small_problem(rng):
     m, n = rng.integers(1, 7, 2)
     return dict(c=rng.integers(-5, 6, n).astype(float),
@@ -121,7 +94,7 @@ def test_marginals_match_highs_on_nondegenerate_problems_and_pass_kkt_on_all(rng
         res = linprog(**problem)
         if res.status != 0:
             continue
-        _dual_checks(problem, res)
+        kkt_checks(problem, res)
         expected = scipy_optimize.linprog(**problem, method="highs")
         # Non-degenerate: every basic value away from its bounds, so the duals are unique.
         x = res.x
@@ -164,21 +137,6 @@ def test_the_sparse_450_by_600_problem_finishes_in_few_iterations():
     assert res.status == 0, res.message
     assert res.fun == pytest.approx(expected.fun, rel=1e-9)
     assert res.nit <= 100
-
-
-def test_netlib_marginals_pass_the_dual_checks():
-    """The smaller Netlib problems (the whole set runs in test_netlib.py)."""
-    from orvane.io import read_mps
-    directory = SHARED_DATA / "netlib"
-    if not directory.exists():
-        pytest.skip(f"shared data {directory} is not present")
-    for name in ("afiro.mps", "sc50a.mps", "adlittle.mps", "blend.mps", "share2b.mps"):
-        arguments = read_mps(directory / name).linprog_args()
-        res = linprog(**arguments)
-        assert res.status == 0, (name, res.message)
-        arguments = {k: (v.toarray() if hasattr(v, "toarray") else v)
-                     for k, v in arguments.items()}
-        _dual_checks(arguments, res, tol=1e-6)
 
 
 def test_an_exactly_singular_optimal_basis_is_not_a_proof():

@@ -2,8 +2,8 @@
 
 The problems are solved two at a time in threads (the exports release the
 interpreter while they run), so that the suite's time is not their sum.
-GROW7 and CAPRI take most of the time, about a minute of CPU each: once their
-upper bounds are rows they have 420 and 402 rows.
+GROW7 and CAPRI take most of the time: once their upper bounds are rows they
+have 420 and 402 rows. Every answer's marginals also pass the KKT checks.
 """
 
 import concurrent.futures
@@ -12,6 +12,7 @@ import os
 import pytest
 
 from conftest import SHARED_DATA, shared_data
+from lp_checks import kkt_checks
 from orvane import linprog
 from orvane.io import read_mps
 
@@ -39,7 +40,8 @@ def solutions():
     def solve(file):
         # linprog_args() leaves out the objective constant: the table's values are
         # c.x alone (E226 has a constant).
-        return linprog(**read_mps(shared_data("netlib", file)).linprog_args())
+        arguments = read_mps(shared_data("netlib", file)).linprog_args()
+        return arguments, linprog(**arguments)
 
     # The largest first, so that the two threads finish together.
     by_size = sorted(TABLE, key=lambda row: -row[3])
@@ -56,7 +58,9 @@ def test_the_netlib_table_is_present():
 @pytest.mark.parametrize("name, optimum", [(row[0], row[2]) for row in TABLE],
                          ids=[row[0] for row in TABLE])
 def test_netlib_problem_solves_to_its_optimum(solutions, name, optimum):
-    res = solutions[name].result()
+    arguments, res = solutions[name].result()
     assert res.status == 0, res.message
-    # Status 0 means the point passed the feasibility check; the objective must match too.
+    # Status 0 means the answer passed its certificate; the objective must match too.
     assert abs(res.fun - optimum) <= RELATIVE * max(1.0, abs(optimum)), (res.fun, optimum)
+    kkt_checks({key: value for key, value in arguments.items() if value is not None}, res,
+               tol=1e-6)

@@ -18,7 +18,7 @@ extern "C" ORV_API orv_bool atrad(const int32_t* n, const double* DueDate,
                                   const double* ProcTime, const double* Weight,
                                   int32_t* Sequence) {
   using orvane::Vector;
-  return orvane::guardExport<orv_bool>(0, 0, [&]() -> orv_bool {
+  return orvane::GuardExport<orv_bool>(0, 0, [&]() -> orv_bool {
     const int32_t n_tra = *n;
     if (n_tra > orvane::kMaxAtradJobs || n_tra < 0) return 0;
     if (n_tra == 0) return 1;

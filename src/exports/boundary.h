@@ -11,7 +11,7 @@ namespace orvane {
 // thrown after the report is printed) becomes onReport; anything else, an
 // allocation failure first of all, becomes onNoStorage.
 template <class Result, class Body>
-Result guardExport(Result onReport, Result onNoStorage, Body&& body) noexcept {
+Result GuardExport(Result onReport, Result onNoStorage, Body&& body) noexcept {
   try {
     return body();
   } catch (int) {
@@ -24,7 +24,7 @@ Result guardExport(Result onReport, Result onNoStorage, Body&& body) noexcept {
 // For exports without a result: a failure leaves the outputs as the body
 // left them, which is why such bodies obtain their storage before writing.
 template <class Body>
-void guardExport(Body&& body) noexcept {
+void GuardExport(Body&& body) noexcept {
   try {
     body();
   } catch (...) {

@@ -5,5 +5,5 @@
 
 extern "C" ORV_API void CoCr(const int32_t* n, const double* DueDate, const double* ProcTime,
                              int32_t* Sequence) {
-  orvane::guardExport([&] { orvane::CriticalRatioSequence(*n, DueDate, ProcTime, Sequence); });
+  orvane::GuardExport([&] { orvane::CriticalRatioSequence(*n, DueDate, ProcTime, Sequence); });
 }

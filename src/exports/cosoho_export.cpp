@@ -6,7 +6,7 @@
 
 extern "C" ORV_API void CoSoHo(const int32_t* n, const double* ProcTime, const double* DueDate,
                                const double* Weight, int32_t* Sequence) {
-  orvane::guardExport([&] {
+  orvane::GuardExport([&] {
     const int32_t count = *n;
     // Job numbers index the job arrays; one outside them leaves the sequence
     // as given. Repeats are no danger to memory and are allowed.

@@ -14,7 +14,7 @@ using orvane::kMaxEstSecJobs;
 // first, so every input is read before Out is written (Out may even overlap
 // an input) and no storage has to be obtained.
 extern "C" ORV_API orv_bool EstSec(const int32_t* JobData, const double* Times, double* Out) {
-  return orvane::guardExport<orv_bool>(0, 0, [&]() -> orv_bool {
+  return orvane::GuardExport<orv_bool>(0, 0, [&]() -> orv_bool {
     const int32_t n_tra = JobData[0];
     if (n_tra < 1 || n_tra > kMaxEstSecJobs) return 0;
     const int32_t* sequence = JobData + 1;

@@ -12,7 +12,7 @@ extern "C" ORV_API int32_t FordFulkerson(const int32_t* NodeCount, const int32_t
                                          int32_t* ArcFlow, const int32_t* ArcHead,
                                          const int32_t* FirstArc, const int32_t* Source,
                                          const int32_t* Sink) {
-  return guardExport<int32_t>(ORV_FLOW_NO_STORAGE, ORV_FLOW_NO_STORAGE, [&]() -> int32_t {
+  return GuardExport<int32_t>(ORV_FLOW_NO_STORAGE, ORV_FLOW_NO_STORAGE, [&]() -> int32_t {
     if (!GraphCallAccepted(NodeCount, Source, FirstArc, ArcHead)) return ORV_FLOW_REFUSED;
     // With the source as sink every search would succeed on an empty path.
     if (!NodeInGraph(*Sink, *NodeCount) || *Sink == *Source) return ORV_FLOW_REFUSED;

@@ -39,7 +39,7 @@ extern "C" ORV_API int32_t IterSimplex2(const int32_t* n, const int32_t* m, cons
                                         uint8_t* Phase, double* Tableau, double* Z, int32_t* Iter,
                                         double* ReducedCost) {
   // The step turns LUdcmp's report into a singular basis itself.
-  return guardExport(ORV_ITER_SINGULAR, ORV_ITER_NO_STORAGE, [&]() -> int32_t {
+  return GuardExport(ORV_ITER_SINGULAR, ORV_ITER_NO_STORAGE, [&]() -> int32_t {
     const int32_t columns = *n;
     const int32_t rows = *m;
     if (columns < 0 || rows < 0) return ORV_ITER_REFUSED;

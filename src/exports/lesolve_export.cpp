@@ -15,7 +15,7 @@ using namespace orvane;
 extern "C" ORV_API double LESolve(const int32_t* n, const double* A, const double* b, double* x) {
   const double singular = 0.0;
   const double noStorage = std::numeric_limits<double>::quiet_NaN();
-  return guardExport(singular, noStorage, [&]() -> double {
+  return GuardExport(singular, noStorage, [&]() -> double {
     const int32_t order = *n;    // read once
     if (order <= 0) return 1.0;  // the empty system: nothing read or written
 
@@ -25,7 +25,7 @@ extern "C" ORV_API double LESolve(const int32_t* n, const double* A, const doubl
     // block per call. A block obtained fresh from the system costs a page
     // fault per page; one block that the allocator can keep between calls
     // costs none (several, freed together, exceed what it keeps).
-    const EliminationSchedule schedule = defaultEliminationSchedule();
+    const EliminationSchedule schedule = DefaultEliminationSchedule();
     Matrix<double> a(order, order, LUdcmp::workDoubles(order, schedule, nullptr));
     Vector<double> vb(order);
     Vector<double> vx(order);

@@ -40,7 +40,7 @@ extern "C" ORV_API int32_t Simplex(const int32_t* n, const int32_t* m, double* c
                                    double* A, const double* b, double* Tableau, double* ReducedCost,
                                    double* SolB, int32_t* Iter) {
   // The solve turns LUdcmp's report into a singular basis itself.
-  return guardExport(ORV_SIMPLEX_SINGULAR_STAGE1, ORV_SIMPLEX_NO_STORAGE, [&]() -> int32_t {
+  return GuardExport(ORV_SIMPLEX_SINGULAR_STAGE1, ORV_SIMPLEX_NO_STORAGE, [&]() -> int32_t {
     // Each count is read once; the routines read the checked copies.
     const int32_t columns = *n;
     if (columns < 0 || columns > kMaxSimplexColumns) return ORV_SIMPLEX_REFUSED;

@@ -6,5 +6,5 @@
 
 extern "C" ORV_API void sortdll(double* values, const int32_t* low, const int32_t* high,
                                 int32_t* companion) {
-  orvane::guardExport([&] { orvane::sortdll(values, low, high, companion); });
+  orvane::GuardExport([&] { orvane::sortdll(values, low, high, companion); });
 }

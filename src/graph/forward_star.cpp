@@ -18,7 +18,7 @@ bool ForwardStarIsSound(int32_t n, const int32_t* FirstArc, const int32_t* ArcHe
   for (int32_t i = 0; i < n; ++i) {
     if (FirstArc[i + 1] < FirstArc[i]) return false;
   }
-  return graphKernels().headsInRange(n, ArcHead, FirstArc[0], FirstArc[n]);
+  return ChosenGraphKernels().headsInRange(n, ArcHead, FirstArc[0], FirstArc[n]);
 }
 
 }  // namespace orvane

@@ -5,21 +5,21 @@
 namespace orvane {
 namespace {
 
-void registerGraphKernelsPortable(GraphKernels& table) {
+void RegisterGraphKernelsPortable(GraphKernels& table) {
   table = GraphKernels{CandidateArcsPortable, HeadsInRangePortable, LeastEntryPortable, false};
 }
 
-const KernelTables<GraphKernels>& graphKernelTables() {
+const KernelTables<GraphKernels>& GraphKernelTables() {
   static const KernelTables<GraphKernels> tables(KernelRegistrations<GraphKernels>{
-      {registerGraphKernelsPortable, ORVANE_X86_REGISTRATION(registerGraphKernelsAvx2),
-       ORVANE_X86_REGISTRATION(registerGraphKernelsAvx512)}});
+      {RegisterGraphKernelsPortable, ORVANE_X86_REGISTRATION(RegisterGraphKernelsAvx2),
+       ORVANE_X86_REGISTRATION(RegisterGraphKernelsAvx512)}});
   return tables;
 }
 
 }  // namespace
 
-const GraphKernels& graphKernels(SimdWidth width) { return graphKernelTables().at(width); }
+const GraphKernels& GraphKernelsAt(SimdWidth width) { return GraphKernelTables().at(width); }
 
-const GraphKernels& graphKernels() { return graphKernelTables().chosen(); }
+const GraphKernels& ChosenGraphKernels() { return GraphKernelTables().chosen(); }
 
 }  // namespace orvane

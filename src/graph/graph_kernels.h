@@ -32,9 +32,9 @@ struct GraphKernels {
 };
 
 // The kernels at a width, narrowed to what the machine has.
-const GraphKernels& graphKernels(SimdWidth width);
+const GraphKernels& GraphKernelsAt(SimdWidth width);
 // The kernels at the library's width (ORVANE_SIMD included).
-const GraphKernels& graphKernels();
+const GraphKernels& ChosenGraphKernels();
 
 // The portable versions, in the files of their routines.
 uint64_t CandidateArcsPortable(const int32_t* ArcHead, const int32_t* ArcWeight, int32_t count,
@@ -43,8 +43,8 @@ bool HeadsInRangePortable(int32_t n, const int32_t* ArcHead, int32_t first, int3
 uint64_t LeastEntryPortable(const uint64_t* entries, int32_t count);
 
 // The x86-64 widths' registrations (only where ORVANE_X86_WIDTHS).
-void registerGraphKernelsAvx2(GraphKernels& table);
-void registerGraphKernelsAvx512(GraphKernels& table);
+void RegisterGraphKernelsAvx2(GraphKernels& table);
+void RegisterGraphKernelsAvx512(GraphKernels& table);
 
 }  // namespace orvane
 

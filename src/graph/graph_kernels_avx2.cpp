@@ -38,7 +38,7 @@ bool HeadsInRange(int32_t n, const int32_t* ArcHead, int32_t first, int32_t end)
 
 }  // namespace
 
-void registerGraphKernelsAvx2(GraphKernels& table) {
+void RegisterGraphKernelsAvx2(GraphKernels& table) {
   table.candidateArcs = CandidateArcs;
   table.headsInRange = HeadsInRange;
 }

@@ -58,7 +58,7 @@ uint64_t LeastEntry(const uint64_t* entries, int32_t count) {
 
 }  // namespace
 
-void registerGraphKernelsAvx512(GraphKernels& table) {
+void RegisterGraphKernelsAvx512(GraphKernels& table) {
   table.candidateArcs = CandidateArcs;
   table.leastEntry = LeastEntry;
   table.selectByEntries = true;

@@ -67,7 +67,7 @@ class NearestSelection {
 
   // The selection the kernels choose: the entries where their leastEntry
   // is wide (selectByEntries), else the blocks.
-  static LeastEntryFn ChosenLeastEntry(const GraphKernels& kernels) {
+  static LeastEntryFn chosenLeastEntry(const GraphKernels& kernels) {
     return kernels.selectByEntries ? kernels.leastEntry : nullptr;
   }
 

@@ -12,9 +12,9 @@ void ShortestPaths(int32_t n, int32_t s, const int32_t* ArcWeight, const int32_t
   if (HeapSuitsGraph(n, FirstArc)) {
     ShortestPathsByHeap(n, s, ArcWeight, ArcHead, FirstArc, PermanentCount, Permanent, Label, Pred);
   } else {
-    const GraphKernels& kernels = graphKernels();
+    const GraphKernels& kernels = ChosenGraphKernels();
     ShortestPathsByScan(n, s, ArcWeight, ArcHead, FirstArc, PermanentCount, Permanent, Label, Pred,
-                        kernels.candidateArcs, NearestSelection::ChosenLeastEntry(kernels));
+                        kernels.candidateArcs, NearestSelection::chosenLeastEntry(kernels));
   }
 }
 

@@ -11,9 +11,9 @@ void SpanningTree(int32_t n, int32_t s, const int32_t* ArcWeight, const int32_t*
   if (HeapSuitsGraph(n, FirstArc)) {
     SpanningTreeByHeap(n, s, ArcWeight, ArcHead, FirstArc, PermanentCount, Permanent, Label, Pred);
   } else {
-    const GraphKernels& kernels = graphKernels();
+    const GraphKernels& kernels = ChosenGraphKernels();
     SpanningTreeByScan(n, s, ArcWeight, ArcHead, FirstArc, PermanentCount, Permanent, Label, Pred,
-                       kernels.candidateArcs, NearestSelection::ChosenLeastEntry(kernels));
+                       kernels.candidateArcs, NearestSelection::chosenLeastEntry(kernels));
   }
 }
 

@@ -32,7 +32,7 @@ constexpr int32_t kMinColumnChunk = 96;
 // The exchanges left of a panel, in blocks of this many columns.
 constexpr int32_t kLeftChunk = 512;
 
-void exchangeRowParts(double* a, int64_t ld, int32_t k0, const int32_t* pivots, int32_t steps,
+void ExchangeRowParts(double* a, int64_t ld, int32_t k0, const int32_t* pivots, int32_t steps,
                       int32_t c0, int32_t c1) {
   for (int32_t s = 0; s < steps; ++s) {
     const int32_t other = pivots[s];
@@ -44,7 +44,7 @@ void exchangeRowParts(double* a, int64_t ld, int32_t k0, const int32_t* pivots, 
 // Copies rows x width entries between the matrix (by rows, m[i * ld + j])
 // and the panel buffer (by columns, p[j * rows + i]), in blocks of eight
 // rows so that both sides are read and written a cache line at a time.
-void transposePanel(double* m, int64_t ld, double* p, int32_t rows, int32_t width, bool intoPanel) {
+void TransposePanel(double* m, int64_t ld, double* p, int32_t rows, int32_t width, bool intoPanel) {
   constexpr int32_t kBlock = 8;
   for (int32_t i0 = 0; i0 < rows; i0 += kBlock) {
     const int32_t i1 = std::min(rows, i0 + kBlock);
@@ -63,59 +63,58 @@ void transposePanel(double* m, int64_t ld, double* p, int32_t rows, int32_t widt
 
 // Panels of the order n: narrower for small matrices, where the panel is
 // most of the work.
-int32_t panelWidthAt(int32_t n) { return n < kWidePanelsFrom ? kPanelWidth / 2 : kPanelWidth; }
+int32_t PanelWidthAt(int32_t n) { return n < kWidePanelsFrom ? kPanelWidth / 2 : kPanelWidth; }
 
 }  // namespace
 
-int32_t eliminationMembers(int32_t n, const EliminationSchedule& schedule,
-                           const ThreadTeam* team) {
+int32_t EliminationMembers(int32_t n, const EliminationSchedule& schedule, const ThreadTeam* team) {
   if (schedule.threads <= 1 || n < schedule.parallelFromOrder) return 1;
   return team != nullptr ? team->size() : schedule.threads;
 }
 
-int64_t eliminationWorkDoubles(int32_t n, const EliminationSchedule& schedule, int32_t members) {
+int64_t EliminationWorkDoubles(int32_t n, const EliminationSchedule& schedule, int32_t members) {
   if (n <= 0) return 0;
   const EliminationKernels& kernels =
-      eliminationKernels(std::min(schedule.width, widestSimdWidth()));
+      EliminationKernelsAt(std::min(schedule.width, WidestSimdWidth()));
   // The panel, stored by columns, then a scratch area per member.
-  return static_cast<int64_t>(n) * std::min(n, panelWidthAt(n)) +
-         static_cast<int64_t>(members) * kernels.scratchDoubles(n);
+  return static_cast<int64_t>(n) * std::min(n, PanelWidthAt(n)) +
+         static_cast<int64_t>(members) * kernels.ScratchDoubles(n);
 }
 
-EliminationSchedule defaultEliminationSchedule() {
-  return EliminationSchedule{simdWidth(), threadLimit(), kParallelFromOrder};
+EliminationSchedule DefaultEliminationSchedule() {
+  return EliminationSchedule{ChosenSimdWidth(), ThreadLimit(), kParallelFromOrder};
 }
 
-double largestMagnitude(const double* values, int32_t count, SimdWidth width) {
-  return eliminationKernels(std::min(width, widestSimdWidth())).largestMagnitude(values, count);
+double LargestMagnitude(const double* values, int32_t count, SimdWidth width) {
+  return EliminationKernelsAt(std::min(width, WidestSimdWidth())).LargestMagnitude(values, count);
 }
 
-void eliminateBlocked(Matrix<double>& f, Vector<double>& scale, Vector<int32_t>& pivotRows,
+void EliminateBlocked(Matrix<double>& f, Vector<double>& scale, Vector<int32_t>& pivotRows,
                       double& parity, const EliminationSchedule& schedule, ThreadTeam* callTeam,
                       double* work) {
   const int32_t n = f.rows();
   if (n <= 0) return;
   const EliminationKernels& kernels =
-      eliminationKernels(std::min(schedule.width, widestSimdWidth()));
+      EliminationKernelsAt(std::min(schedule.width, WidestSimdWidth()));
   // The call's team when there is one; otherwise, a team of this
   // elimination alone, whose threads end with it.
-  const int32_t members = eliminationMembers(n, schedule, callTeam);
+  const int32_t members = EliminationMembers(n, schedule, callTeam);
   ThreadTeam alone(1);
   std::optional<ThreadTeam> own;
   ThreadTeam* teamInUse = &alone;
   if (members > 1) teamInUse = callTeam != nullptr ? callTeam : &own.emplace(members);
   ThreadTeam& team = *teamInUse;
-  const int32_t panelWidth = panelWidthAt(n);
+  const int32_t panelWidth = PanelWidthAt(n);
 
   // The panel stored by columns, then a scratch area per member of the team,
   // used by the task the member runs.
   LargeArray<double> ownWork(
-      work != nullptr ? 0 : static_cast<size_t>(eliminationWorkDoubles(n, schedule, members)));
+      work != nullptr ? 0 : static_cast<size_t>(EliminationWorkDoubles(n, schedule, members)));
   if (work == nullptr) work = ownWork.data();
-  const int64_t scratchDoubles = kernels.scratchDoubles(n);
+  const int64_t ScratchDoubles = kernels.ScratchDoubles(n);
   double* const panelStore = work;
   double* const scratch = work + static_cast<int64_t>(n) * std::min(n, panelWidth);
-  auto scratchOf = [&](int32_t member) { return scratch + member * scratchDoubles; };
+  auto scratchOf = [&](int32_t member) { return scratch + member * ScratchDoubles; };
 
   double* a = f[0];
   const int64_t ld = f.cols();  // rows lie one after the other (lib/matrix.h)
@@ -129,10 +128,10 @@ void eliminateBlocked(Matrix<double>& f, Vector<double>& scale, Vector<int32_t>&
   auto factorPanelAt = [&](int32_t k0, int32_t width, int32_t* steps, double* work) {
     const int32_t rows = n - k0;
     double* p = panelStore;
-    transposePanel(a + k0 * ld + k0, ld, p, rows, width, true);
+    TransposePanel(a + k0 * ld + k0, ld, p, rows, width, true);
     Panel panel{p, rows, rows, width, &scale[k0], steps, 0};
-    kernels.factorPanel(panel, work);
-    transposePanel(a + k0 * ld + k0, ld, p, rows, width, false);
+    kernels.FactorPanel(panel, work);
+    TransposePanel(a + k0 * ld + k0, ld, p, rows, width, false);
   };
 
   // Applies the exchanges and steps of panel [k0, k1) to columns [c0, c1)
@@ -140,8 +139,8 @@ void eliminateBlocked(Matrix<double>& f, Vector<double>& scale, Vector<int32_t>&
   // the block update.
   auto updateColumns = [&](int32_t k0, int32_t k1, const int32_t* steps, int32_t c0, int32_t c1,
                            double* work) {
-    exchangeRowParts(a, ld, k0, steps, k1 - k0, c0, c1);
-    kernels.solvePivotRows(a + k0 * ld + c0, ld, a + k0 * ld + k0, ld, k1 - k0, c1 - c0, work);
+    ExchangeRowParts(a, ld, k0, steps, k1 - k0, c0, c1);
+    kernels.SolvePivotRows(a + k0 * ld + c0, ld, a + k0 * ld + k0, ld, k1 - k0, c1 - c0, work);
     kernels.update(BlockUpdate{a + k1 * ld + c0, ld, a + k1 * ld + k0, ld, 1, a + k0 * ld + c0, ld,
                                n - k1, c1 - c0, k1 - k0},
                    work);
@@ -181,7 +180,7 @@ void eliminateBlocked(Matrix<double>& f, Vector<double>& scale, Vector<int32_t>&
         updateColumns(k0, k1, steps, c0, std::min(n, c0 + chunk), scratchOf(member));
       } else {
         const int32_t c0 = (t - lookAhead - trailingTasks) * kLeftChunk;
-        exchangeRowParts(a, ld, k0, steps, k1 - k0, c0, std::min(k0, c0 + kLeftChunk));
+        ExchangeRowParts(a, ld, k0, steps, k1 - k0, c0, std::min(k0, c0 + kLeftChunk));
       }
     });
     pivots.swap(nextPivots);

@@ -34,22 +34,21 @@ struct EliminationSchedule {
   int32_t parallelFromOrder;  // smaller matrices stay on the calling thread
 };
 
-// simdWidth(), threadLimit() and the order from which threads pay off.
-EliminationSchedule defaultEliminationSchedule();
+// ChosenSimdWidth(), ThreadLimit() and the order from which threads pay off.
+EliminationSchedule DefaultEliminationSchedule();
 
 // The largest |values[j]| for j < count (0.0 when none is above zero; a NaN
 // never counts), found with vectors of the given width.
-double largestMagnitude(const double* values, int32_t count, SimdWidth width);
+double LargestMagnitude(const double* values, int32_t count, SimdWidth width);
 
-// Threads that eliminateBlocked shares the work of order n among: 1 below
+// Threads that EliminateBlocked shares the work of order n among: 1 below
 // schedule.parallelFromOrder or at one thread, else the team's size (or
 // schedule.threads without a team).
-int32_t eliminationMembers(int32_t n, const EliminationSchedule& schedule,
-                           const ThreadTeam* team);
+int32_t EliminationMembers(int32_t n, const EliminationSchedule& schedule, const ThreadTeam* team);
 
-// Working storage eliminateBlocked needs at order n with that many members,
+// Working storage EliminateBlocked needs at order n with that many members,
 // in doubles.
-int64_t eliminationWorkDoubles(int32_t n, const EliminationSchedule& schedule, int32_t members);
+int64_t EliminationWorkDoubles(int32_t n, const EliminationSchedule& schedule, int32_t members);
 
 // Eliminates f (n x n, n = f.rows()) in place. scale holds 1 / the largest
 // magnitude of each row, as the scaling pass found it, and is used up;
@@ -61,9 +60,9 @@ int64_t eliminationWorkDoubles(int32_t n, const EliminationSchedule& schedule, i
 // (its size decides how many); without a team, one of schedule.threads
 // members is started here and joined before the return.
 //
-// work: eliminationWorkDoubles(n, schedule, eliminationMembers(...)) doubles
+// work: EliminationWorkDoubles(n, schedule, EliminationMembers(...)) doubles
 // of the caller's, or null to have them obtained here.
-void eliminateBlocked(Matrix<double>& f, Vector<double>& scale, Vector<int32_t>& pivotRows,
+void EliminateBlocked(Matrix<double>& f, Vector<double>& scale, Vector<int32_t>& pivotRows,
                       double& parity, const EliminationSchedule& schedule,
                       ThreadTeam* team = nullptr, double* work = nullptr);
 

@@ -2,10 +2,10 @@
 
 namespace orvane {
 
-const EliminationKernels& eliminationKernels(SimdWidth width) {
+const EliminationKernels& EliminationKernelsAt(SimdWidth width) {
   static const KernelTables<EliminationKernels> tables(KernelRegistrations<EliminationKernels>{
-      {registerEliminationKernelsPortable, ORVANE_X86_REGISTRATION(registerEliminationKernelsAvx2),
-       ORVANE_X86_REGISTRATION(registerEliminationKernelsAvx512)}});
+      {RegisterEliminationKernelsPortable, ORVANE_X86_REGISTRATION(RegisterEliminationKernelsAvx2),
+       ORVANE_X86_REGISTRATION(RegisterEliminationKernelsAvx512)}});
   return tables.at(width);
 }
 

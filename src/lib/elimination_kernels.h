@@ -39,13 +39,13 @@ struct BlockUpdate {
 // Put in place of a pivot that is exactly zero (LUdcmp::tinyPivot).
 constexpr double kTinyPivot = 1.0e-40;
 
-// The widest panel factorPanel() takes.
+// The widest panel FactorPanel() takes.
 constexpr int32_t kEliminationPanelWidth = 128;
 
 // A column panel of the matrix being factorised, stored by columns: entry
 // (i, j) of the panel (row i counted from the panel's first row, which is
 // also its first pivot row) is p[j * ldp + i]; rows >= cols and
-// cols <= kEliminationPanelWidth. factorPanel
+// cols <= kEliminationPanelWidth. FactorPanel
 // eliminates the panel's columns in turn, exchanging rows within the panel
 // only, and records at pivots[k] the row exchanged with row k at step k.
 // scale holds 1 / largest magnitude of each of the panel's rows and moves
@@ -59,31 +59,31 @@ struct Panel {
   int32_t exchanges;  // out: how many steps exchanged two rows
 };
 
-// One width's kernels. Each call needs scratchDoubles(n) doubles of scratch
+// One width's kernels. Each call needs ScratchDoubles(n) doubles of scratch
 // of its own (so one such area per thread), n the order of the matrix.
 struct EliminationKernels {
   SimdWidth width;
-  int64_t (*scratchDoubles)(int32_t order);
+  int64_t (*ScratchDoubles)(int32_t order);
   void (*update)(const BlockUpdate& job, double* scratch);
   // X(t, y) = X(t, y) - L(t, s) * X(s, y) for s = 0 .. t-1 in turn, t < size,
   // y < cols: the unit lower triangular solve of the pivot rows, with
   // X(t, y) = x[t * ldx + y] and L(t, s) = l[t * ldl + s].
-  void (*solvePivotRows)(double* x, int64_t ldx, const double* l, int64_t ldl, int32_t size,
+  void (*SolvePivotRows)(double* x, int64_t ldx, const double* l, int64_t ldl, int32_t size,
                          int32_t cols, double* scratch);
-  void (*factorPanel)(Panel& panel, double* scratch);
+  void (*FactorPanel)(Panel& panel, double* scratch);
   // The largest |values[j]| for j < count, 0.0 when none is above zero; a
   // NaN never counts.
-  double (*largestMagnitude)(const double* values, int32_t count);
+  double (*LargestMagnitude)(const double* values, int32_t count);
 };
 
 // The kernels at a width, narrowed to what the machine has.
-const EliminationKernels& eliminationKernels(SimdWidth width);
+const EliminationKernels& EliminationKernelsAt(SimdWidth width);
 
 // Each width's registration (util/kernel_table.h), in its own translation
 // unit; the x86-64 ones exist only where ORVANE_X86_WIDTHS.
-void registerEliminationKernelsPortable(EliminationKernels& table);
-void registerEliminationKernelsAvx2(EliminationKernels& table);
-void registerEliminationKernelsAvx512(EliminationKernels& table);
+void RegisterEliminationKernelsPortable(EliminationKernels& table);
+void RegisterEliminationKernelsAvx2(EliminationKernels& table);
+void RegisterEliminationKernelsAvx512(EliminationKernels& table);
 
 }  // namespace orvane
 

@@ -6,9 +6,9 @@
 
 namespace orvane {
 
-void registerEliminationKernelsAvx2(EliminationKernels& table) {
-  table = EliminationKernels{SimdWidth::avx2, scratchDoubles, update,
-                             solvePivotRows,  factorPanel,    largestMagnitude};
+void RegisterEliminationKernelsAvx2(EliminationKernels& table) {
+  table = EliminationKernels{SimdWidth::avx2, ScratchDoubles, Update,
+                             SolvePivotRows,  FactorPanel,    LargestMagnitude};
 }
 
 }  // namespace orvane

@@ -6,9 +6,9 @@
 
 namespace orvane {
 
-void registerEliminationKernelsAvx512(EliminationKernels& table) {
-  table = EliminationKernels{SimdWidth::avx512, scratchDoubles, update,
-                             solvePivotRows,    factorPanel,    largestMagnitude};
+void RegisterEliminationKernelsAvx512(EliminationKernels& table) {
+  table = EliminationKernels{SimdWidth::avx512, ScratchDoubles, Update,
+                             SolvePivotRows,    FactorPanel,    LargestMagnitude};
 }
 
 }  // namespace orvane

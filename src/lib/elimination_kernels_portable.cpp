@@ -7,9 +7,9 @@
 
 namespace orvane {
 
-void registerEliminationKernelsPortable(EliminationKernels& table) {
-  table = EliminationKernels{SimdWidth::portable, scratchDoubles, update,
-                             solvePivotRows,      factorPanel,    largestMagnitude};
+void RegisterEliminationKernelsPortable(EliminationKernels& table) {
+  table = EliminationKernels{SimdWidth::portable, ScratchDoubles, Update,
+                             SolvePivotRows,      FactorPanel,    LargestMagnitude};
 }
 
 }  // namespace orvane

@@ -7,10 +7,10 @@ namespace orvane {
 
 namespace {
 
-const SolveManyKernels& solveManyKernels(SimdWidth width) {
+const SolveManyKernels& SolveManyKernelsAt(SimdWidth width) {
   static const KernelTables<SolveManyKernels> tables(KernelRegistrations<SolveManyKernels>{
-      {registerSolveManyPortable, ORVANE_X86_REGISTRATION(registerSolveManyAvx2),
-       ORVANE_X86_REGISTRATION(registerSolveManyAvx512)}});
+      {RegisterSolveManyPortable, ORVANE_X86_REGISTRATION(RegisterSolveManyAvx2),
+       ORVANE_X86_REGISTRATION(RegisterSolveManyAvx512)}});
   return tables.at(width);
 }
 
@@ -48,7 +48,7 @@ void LuSolveMany::prepare(const LUdcmp& lu) {
 }
 
 int32_t LuSolveMany::batchColumns(SimdWidth w) {
-  return kBatchRegisters * solveManyKernels(w).lanes;
+  return kBatchRegisters * SolveManyKernelsAt(w).lanes;
 }
 
 int64_t LuSolveMany::stepsPerColumn() const {
@@ -56,7 +56,7 @@ int64_t LuSolveMany::stepsPerColumn() const {
          static_cast<int64_t>(upperColumn.size());
 }
 
-int64_t LuSolveMany::scratchDoubles(SimdWidth w) const {
+int64_t LuSolveMany::ScratchDoubles(SimdWidth w) const {
   return static_cast<int64_t>(n > 0 ? n : 0) * batchColumns(w);
 }
 
@@ -71,7 +71,7 @@ void LuSolveMany::solve(int32_t count, const double* const* rhs, double* const* 
     return;
   }
   const int32_t columns = batchColumns(w);
-  void (*kernel)(const SolveBatch&) = solveManyKernels(w).solveBatch;
+  void (*kernel)(const SolveBatch&) = SolveManyKernelsAt(w).solveBatch;
   std::vector<int32_t> weighted;
   for (int32_t t = 0; weights != nullptr && t < n; ++t) {
     if (!(weights[t] == 0.0)) weighted.push_back(t);

@@ -4,10 +4,10 @@
 namespace orvane {
 namespace {
 
-void solveBatch(const SolveBatch& batch) { BatchKernel<4>::run(batch); }
+void SolveOneBatch(const SolveBatch& batch) { BatchKernel<4>::run(batch); }
 
 }  // namespace
 
-void registerSolveManyAvx2(SolveManyKernels& table) { table = SolveManyKernels{4, solveBatch}; }
+void RegisterSolveManyAvx2(SolveManyKernels& table) { table = SolveManyKernels{4, SolveOneBatch}; }
 
 }  // namespace orvane

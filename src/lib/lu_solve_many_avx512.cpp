@@ -4,10 +4,12 @@
 namespace orvane {
 namespace {
 
-void solveBatch(const SolveBatch& batch) { BatchKernel<8>::run(batch); }
+void SolveOneBatch(const SolveBatch& batch) { BatchKernel<8>::run(batch); }
 
 }  // namespace
 
-void registerSolveManyAvx512(SolveManyKernels& table) { table = SolveManyKernels{8, solveBatch}; }
+void RegisterSolveManyAvx512(SolveManyKernels& table) {
+  table = SolveManyKernels{8, SolveOneBatch};
+}
 
 }  // namespace orvane

@@ -4,10 +4,12 @@
 namespace orvane {
 namespace {
 
-void solveBatch(const SolveBatch& batch) { BatchKernel<2>::run(batch); }
+void SolveOneBatch(const SolveBatch& batch) { BatchKernel<2>::run(batch); }
 
 }  // namespace
 
-void registerSolveManyPortable(SolveManyKernels& table) { table = SolveManyKernels{2, solveBatch}; }
+void RegisterSolveManyPortable(SolveManyKernels& table) {
+  table = SolveManyKernels{2, SolveOneBatch};
+}
 
 }  // namespace orvane

@@ -47,9 +47,9 @@ struct SolveManyKernels {
 
 // Each width's registration (util/kernel_table.h), in its own translation
 // unit; the x86-64 ones exist only where ORVANE_X86_WIDTHS.
-void registerSolveManyPortable(SolveManyKernels& table);
-void registerSolveManyAvx2(SolveManyKernels& table);
-void registerSolveManyAvx512(SolveManyKernels& table);
+void RegisterSolveManyPortable(SolveManyKernels& table);
+void RegisterSolveManyAvx2(SolveManyKernels& table);
+void RegisterSolveManyAvx512(SolveManyKernels& table);
 
 }  // namespace orvane
 

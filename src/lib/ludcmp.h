@@ -13,7 +13,7 @@
 // Every sum subtracts one product at a time in the order written below, in
 // double precision: the results are part of the contract to the last bit.
 //
-// Reports (reportError: message on standard output, then the int 1 thrown):
+// Reports (ReportError: message on standard output, then the int 1 thrown):
 //   "Singular matrix in LUdcmp"  some row of A has no entry of magnitude
 //                                greater than zero (all zeros and/or NaNs);
 //                                raised by the scaling pass, before any
@@ -65,8 +65,8 @@ class LUdcmp {
       // maximum, it is the same in whatever order the row is scanned, so
       // the scan runs with vectors of the schedule's width; the bits do
       // not depend on it.
-      const double largest = largestMagnitude(factors[i], n, schedule.width);
-      if (largest == 0.0) reportError("Singular matrix in LUdcmp", __FILE__, __LINE__);
+      const double largest = LargestMagnitude(factors[i], n, schedule.width);
+      if (largest == 0.0) ReportError("Singular matrix in LUdcmp", __FILE__, __LINE__);
       vv[i] = 1.0 / largest;
     }
 
@@ -78,7 +78,7 @@ class LUdcmp {
     // in ascending k. Only the order in which elements are visited, the
     // vector width and the number of threads depend on the schedule.
     const int64_t work = workDoubles(n, schedule, team);
-    eliminateBlocked(factors, vv, pivotRows, parity, schedule, team,
+    EliminateBlocked(factors, vv, pivotRows, parity, schedule, team,
                      factors.spareLength() >= work ? factors.spareElements() : nullptr);
   }
 
@@ -86,16 +86,16 @@ class LUdcmp {
   // elements a matrix handed over needs so that nothing else is obtained.
   static int64_t workDoubles(int32_t n, const EliminationSchedule& schedule,
                              const ThreadTeam* team) {
-    return eliminationWorkDoubles(n, schedule, eliminationMembers(n, schedule, team));
+    return EliminationWorkDoubles(n, schedule, EliminationMembers(n, schedule, team));
   }
 
   // By the default schedule: the widest vectors the machine has and up to
-  // threadLimit() threads for large matrices (lib/blocked_elimination.h).
+  // ThreadLimit() threads for large matrices (lib/blocked_elimination.h).
   // Threads are started and joined within this constructor, so none
   // outlives it; small matrices are factorised on the calling thread
   // alone.
-  explicit LUdcmp(const Matrix<double>& a) : LUdcmp(a, defaultEliminationSchedule()) {}
-  explicit LUdcmp(Matrix<double>&& a) : LUdcmp(std::move(a), defaultEliminationSchedule()) {}
+  explicit LUdcmp(const Matrix<double>& a) : LUdcmp(a, DefaultEliminationSchedule()) {}
+  explicit LUdcmp(Matrix<double>&& a) : LUdcmp(std::move(a), DefaultEliminationSchedule()) {}
 
   // Solves A x = b: x gets the solution. b and x may be the same Vector.
   // Both must have length() n, else the size report is raised and neither
@@ -103,7 +103,7 @@ class LUdcmp {
   void solve(const Vector<double>& b, Vector<double>& x) const {
     const int32_t n = order;
     if (b.length() != n || x.length() != n) {
-      reportError("LUdcmp::solve bad sizes", __FILE__, __LINE__);
+      ReportError("LUdcmp::solve bad sizes", __FILE__, __LINE__);
     }
     for (int32_t i = 0; i < n; ++i) x[i] = b[i];
 

@@ -118,7 +118,7 @@ class Matrix {
     const std::size_t count = static_cast<std::size_t>(elementCount);
     if (!plain) return new T[count];
     if (count > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
-    return static_cast<T*>(allocateLargeBlock(count * sizeof(T)));
+    return static_cast<T*>(AllocateLargeBlock(count * sizeof(T)));
   }
 
   void release() {
@@ -135,9 +135,9 @@ class Matrix {
       delete[] block;
       return;
     }
-    freeLargeBlock(block, static_cast<std::size_t>(static_cast<int64_t>(rowCount) * colCount +
-                                                   spareCount) *
-                              sizeof(T));
+    FreeLargeBlock(
+        block, static_cast<std::size_t>(static_cast<int64_t>(rowCount) * colCount + spareCount) *
+                   sizeof(T));
   }
 
   int32_t rowCount;

@@ -12,22 +12,21 @@ constexpr uint32_t kUpperMaskMT = 0x80000000u;
 constexpr uint32_t kLowerMaskMT = 0x7FFFFFFFu;
 constexpr uint32_t MagMT[2] = {0x00000000u, 0x9908B0DFu};
 
-inline uint32_t twistWord(uint32_t current, uint32_t next, uint32_t ahead) {
+inline uint32_t TwistWord(uint32_t current, uint32_t next, uint32_t ahead) {
   const uint32_t y = (current & kUpperMaskMT) | (next & kLowerMaskMT);
   return ahead ^ (y >> 1) ^ MagMT[y & 1u];
 }
 
 // Rewrites the state in place. Later words read words already replaced
 // (StateMT[k-227], StateMT[0], StateMT[396]); that order is the sequence.
-void regenerateMT() {
+void RegenerateMT() {
   int32_t k = 0;
   for (; k < kStateLengthMT - kShiftMT; ++k)
-    StateMT[k] = twistWord(StateMT[k], StateMT[k + 1], StateMT[k + kShiftMT]);
+    StateMT[k] = TwistWord(StateMT[k], StateMT[k + 1], StateMT[k + kShiftMT]);
   for (; k < kStateLengthMT - 1; ++k)
-    StateMT[k] = twistWord(StateMT[k], StateMT[k + 1],
-                           StateMT[k - (kStateLengthMT - kShiftMT)]);
+    StateMT[k] = TwistWord(StateMT[k], StateMT[k + 1], StateMT[k - (kStateLengthMT - kShiftMT)]);
   StateMT[kStateLengthMT - 1] =
-      twistWord(StateMT[kStateLengthMT - 1], StateMT[0], StateMT[kShiftMT - 1]);
+      TwistWord(StateMT[kStateLengthMT - 1], StateMT[0], StateMT[kShiftMT - 1]);
 }
 
 }  // namespace
@@ -46,7 +45,7 @@ uint32_t NextWordMT() {
   int32_t index = IndexMT;
   if (index < 0 || index >= kStateLengthMT) {
     if (index == kUnseededMT) SeedMT(kDefaultSeedMT);
-    regenerateMT();
+    RegenerateMT();
     index = 0;
   }
   uint32_t y = StateMT[index];

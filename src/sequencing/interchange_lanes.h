@@ -4,14 +4,14 @@
 // built for a wider set can stand in for another file's.
 //
 // A Lanes type provides, for kCount lanes of doubles held in a Reg:
-//   Load(x)                 lanes x[0 .. kCount-1]
-//   Step(t, total, p, d, w) per lane k: t = t + p[k]; late = t - d[k];
+//   load(x)                 lanes x[0 .. kCount-1]
+//   step(t, total, p, d, w) per lane k: t = t + p[k]; late = t - d[k];
 //                           total = total + (late > 0 ? late * w[k] : +0.0)
-//   AddTerms(total, term)   per lane k: total = total + term[k]
-//   Equal(x, y)             bit k set when x[k] == y[k]
-//   NotBelow(x, y)          bit k set when x[k] >= y[k]
-//   NotBelow(x, s)          bit k set when x[k] >= s
-//   Below(x, s)             bit k set when s > x[k]
+//   addTerms(total, term)   per lane k: total = total + term[k]
+//   equal(x, y)             bit k set when x[k] == y[k]
+//   notBelow(x, y)          bit k set when x[k] >= y[k]
+//   notBelow(x, s)          bit k set when x[k] >= s
+//   below(x, s)             bit k set when s > x[k]
 // each rounded as the scalar expression reads (no fused operations).
 #ifndef ORVANE_SEQUENCING_INTERCHANGE_LANES_H
 #define ORVANE_SEQUENCING_INTERCHANGE_LANES_H
@@ -80,48 +80,48 @@ GroupOutcome EvaluateGroup(const InterchangeWorkspace& ws, int32_t a, int32_t c0
   const double* d = ws.d;
   const double* w = ws.w;
   const int32_t b0 = c0 + a;
-  Reg t = Lanes::Load(ws.doneAt + c0 - 1);
-  Reg total = Lanes::Load(ws.costTo + c0 - 1);
+  Reg t = Lanes::load(ws.doneAt + c0 - 1);
+  Reg total = Lanes::load(ws.costTo + c0 - 1);
 
   // Position c takes the job from b, the positions between keep theirs,
   // position b takes the job from c.
-  Lanes::Step(t, total, p + b0, d + b0, w + b0);
+  Lanes::step(t, total, p + b0, d + b0, w + b0);
   for (int32_t i = c0 + 1; i < b0; ++i) {
-    Lanes::Step(t, total, p + i, d + i, w + i);
-    if (totalsOnlyGrow && ((i - c0) & 7) == 0 && (valid & ~Lanes::NotBelow(total, best)) == 0) {
+    Lanes::step(t, total, p + i, d + i, w + i);
+    if (totalsOnlyGrow && ((i - c0) & 7) == 0 && (valid & ~Lanes::notBelow(total, best)) == 0) {
       return {0, valid};
     }
   }
-  Lanes::Step(t, total, p + c0, d + c0, w + c0);
+  Lanes::step(t, total, p + c0, d + c0, w + c0);
 
-  const unsigned same = Lanes::Equal(t, ws.doneAt + b0);
-  const unsigned notEarlier = totalsOnlyGrow ? Lanes::NotBelow(t, ws.doneAt + b0) : same;
-  unsigned settled = notEarlier & Lanes::NotBelow(total, ws.costTo + b0);
-  if (totalsOnlyGrow) settled |= Lanes::NotBelow(total, best);
+  const unsigned same = Lanes::equal(t, ws.doneAt + b0);
+  const unsigned notEarlier = totalsOnlyGrow ? Lanes::notBelow(t, ws.doneAt + b0) : same;
+  unsigned settled = notEarlier & Lanes::notBelow(total, ws.costTo + b0);
+  if (totalsOnlyGrow) settled |= Lanes::notBelow(total, best);
   settled &= valid;
   unsigned open = valid & ~settled;
   if (open == 0) return {0, settled};
 
   if ((open & ~same) == 0) {
     for (int32_t i = b0 + 1; i <= n; ++i) {
-      Lanes::AddTerms(total, ws.term + i);
+      Lanes::addTerms(total, ws.term + i);
       if (totalsOnlyGrow && ((i - b0) & 7) == 0) {
-        open &= ~Lanes::NotBelow(total, best);
+        open &= ~Lanes::notBelow(total, best);
         if (open == 0) return {0, settled};
       }
     }
   } else {
     for (int32_t i = b0 + 1; i <= n; ++i) {
-      Lanes::Step(t, total, p + i, d + i, w + i);
+      Lanes::step(t, total, p + i, d + i, w + i);
       if (totalsOnlyGrow && ((i - b0) & 3) == 0) {
-        open &= ~((Lanes::NotBelow(t, ws.doneAt + i) & Lanes::NotBelow(total, ws.costTo + i)) |
-                  Lanes::NotBelow(total, best));
+        open &= ~((Lanes::notBelow(t, ws.doneAt + i) & Lanes::notBelow(total, ws.costTo + i)) |
+                  Lanes::notBelow(total, best));
         if (open == 0) return {0, settled};
       }
     }
   }
   // Lane k has run k positions past n, on padding that adds +0.0.
-  return {open & Lanes::Below(total, best), settled};
+  return {open & Lanes::below(total, best), settled};
 }
 
 unsigned SettledLanes(const uint8_t* row, int32_t c0, int32_t count) {

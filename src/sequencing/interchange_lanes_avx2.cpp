@@ -11,29 +11,29 @@ struct Avx2Lanes {
   static constexpr int32_t kCount = 4;
   using Reg = __m256d;
 
-  static unsigned Bits(Reg mask) { return static_cast<unsigned>(_mm256_movemask_pd(mask)); }
-  static Reg Load(const double* x) { return _mm256_loadu_pd(x); }
-  static void Step(Reg& t, Reg& total, const double* p, const double* d, const double* w) {
+  static unsigned bits(Reg mask) { return static_cast<unsigned>(_mm256_movemask_pd(mask)); }
+  static Reg load(const double* x) { return _mm256_loadu_pd(x); }
+  static void step(Reg& t, Reg& total, const double* p, const double* d, const double* w) {
     t = _mm256_add_pd(t, _mm256_loadu_pd(p));
     const Reg late = _mm256_sub_pd(t, _mm256_loadu_pd(d));
     const Reg product = _mm256_mul_pd(late, _mm256_loadu_pd(w));
     const Reg positive = _mm256_cmp_pd(late, _mm256_setzero_pd(), _CMP_GT_OQ);
     total = _mm256_add_pd(total, _mm256_and_pd(positive, product));
   }
-  static void AddTerms(Reg& total, const double* term) {
+  static void addTerms(Reg& total, const double* term) {
     total = _mm256_add_pd(total, _mm256_loadu_pd(term));
   }
-  static unsigned Equal(Reg x, const double* y) {
-    return Bits(_mm256_cmp_pd(x, _mm256_loadu_pd(y), _CMP_EQ_OQ));
+  static unsigned equal(Reg x, const double* y) {
+    return bits(_mm256_cmp_pd(x, _mm256_loadu_pd(y), _CMP_EQ_OQ));
   }
-  static unsigned NotBelow(Reg x, const double* y) {
-    return Bits(_mm256_cmp_pd(x, _mm256_loadu_pd(y), _CMP_GE_OQ));
+  static unsigned notBelow(Reg x, const double* y) {
+    return bits(_mm256_cmp_pd(x, _mm256_loadu_pd(y), _CMP_GE_OQ));
   }
-  static unsigned NotBelow(Reg x, double s) {
-    return Bits(_mm256_cmp_pd(x, _mm256_set1_pd(s), _CMP_GE_OQ));
+  static unsigned notBelow(Reg x, double s) {
+    return bits(_mm256_cmp_pd(x, _mm256_set1_pd(s), _CMP_GE_OQ));
   }
-  static unsigned Below(Reg x, double s) {
-    return Bits(_mm256_cmp_pd(_mm256_set1_pd(s), x, _CMP_GT_OQ));
+  static unsigned below(Reg x, double s) {
+    return bits(_mm256_cmp_pd(_mm256_set1_pd(s), x, _CMP_GT_OQ));
   }
 };
 
@@ -41,7 +41,7 @@ void Search(const InterchangeWorkspace& ws) { SearchByLanes<Avx2Lanes>(ws); }
 
 }  // namespace
 
-void registerInterchangeAvx2(InterchangeKernels& table) {
+void RegisterInterchangeAvx2(InterchangeKernels& table) {
   table = InterchangeKernels{Avx2Lanes::kCount, Search};
 }
 

@@ -10,34 +10,34 @@ struct PortableLanes {
   typedef double Reg __attribute__((vector_size(16)));
   typedef int64_t Mask __attribute__((vector_size(16)));
 
-  static unsigned Bits(Mask m) {
+  static unsigned bits(Mask m) {
     return static_cast<unsigned>(m[0] & 1) | static_cast<unsigned>(m[1] & 1) << 1;
   }
-  static Reg Load(const double* x) {
+  static Reg load(const double* x) {
     Reg v;
     __builtin_memcpy(&v, x, sizeof v);
     return v;
   }
-  static void Step(Reg& t, Reg& total, const double* p, const double* d, const double* w) {
-    t = t + Load(p);
-    const Reg late = t - Load(d);
-    const Reg product = late * Load(w);
+  static void step(Reg& t, Reg& total, const double* p, const double* d, const double* w) {
+    t = t + load(p);
+    const Reg late = t - load(d);
+    const Reg product = late * load(w);
     // A lane that is not late adds +0.0: the product's bits cleared.
     const Mask positive = late > Reg{};
     total = total + reinterpret_cast<Reg>(reinterpret_cast<Mask>(product) & positive);
   }
-  static void AddTerms(Reg& total, const double* term) { total = total + Load(term); }
-  static unsigned Equal(Reg x, const double* y) { return Bits(x == Load(y)); }
-  static unsigned NotBelow(Reg x, const double* y) { return Bits(x >= Load(y)); }
-  static unsigned NotBelow(Reg x, double s) { return Bits(x >= (Reg{} + s)); }
-  static unsigned Below(Reg x, double s) { return Bits((Reg{} + s) > x); }
+  static void addTerms(Reg& total, const double* term) { total = total + load(term); }
+  static unsigned equal(Reg x, const double* y) { return bits(x == load(y)); }
+  static unsigned notBelow(Reg x, const double* y) { return bits(x >= load(y)); }
+  static unsigned notBelow(Reg x, double s) { return bits(x >= (Reg{} + s)); }
+  static unsigned below(Reg x, double s) { return bits((Reg{} + s) > x); }
 };
 
 void Search(const InterchangeWorkspace& ws) { SearchByLanes<PortableLanes>(ws); }
 
 }  // namespace
 
-void registerInterchangePortable(InterchangeKernels& table) {
+void RegisterInterchangePortable(InterchangeKernels& table) {
   table = InterchangeKernels{PortableLanes::kCount, Search};
 }
 

@@ -10,10 +10,10 @@
 namespace orvane {
 namespace {
 
-const InterchangeKernels& interchangeKernels(SimdWidth width) {
+const InterchangeKernels& InterchangeKernelsAt(SimdWidth width) {
   static const KernelTables<InterchangeKernels> tables(KernelRegistrations<InterchangeKernels>{
-      {registerInterchangePortable, ORVANE_X86_REGISTRATION(registerInterchangeAvx2),
-       ORVANE_X86_REGISTRATION(registerInterchangeAvx512)}});
+      {RegisterInterchangePortable, ORVANE_X86_REGISTRATION(RegisterInterchangeAvx2),
+       ORVANE_X86_REGISTRATION(RegisterInterchangeAvx512)}});
   return tables.at(width);
 }
 
@@ -45,13 +45,13 @@ void InterchangeSearchAtWidth(SimdWidth width, const int32_t* n, Vector<int64_t>
   }
   ws.settled = settled.data();
 
-  interchangeKernels(width).search(ws);
+  InterchangeKernelsAt(width).search(ws);
 }
 
 void InterchangeSearch(const int32_t* n, Vector<int64_t>& sec1, const double* DueDate,
                        const double* ProcTime, const double* Weight) {
   // The library's vector width, ORVANE_SIMD included.
-  InterchangeSearchAtWidth(simdWidth(), n, sec1, DueDate, ProcTime, Weight);
+  InterchangeSearchAtWidth(ChosenSimdWidth(), n, sec1, DueDate, ProcTime, Weight);
 }
 
 }  // namespace orvane

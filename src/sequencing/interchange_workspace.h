@@ -42,9 +42,9 @@ struct InterchangeKernels {
 
 // Each width's registration, in its own translation unit; the x86-64 ones
 // exist only where ORVANE_X86_WIDTHS.
-void registerInterchangePortable(InterchangeKernels& table);
-void registerInterchangeAvx2(InterchangeKernels& table);
-void registerInterchangeAvx512(InterchangeKernels& table);
+void RegisterInterchangePortable(InterchangeKernels& table);
+void RegisterInterchangeAvx2(InterchangeKernels& table);
+void RegisterInterchangeAvx512(InterchangeKernels& table);
 
 }  // namespace orvane
 

@@ -9,7 +9,7 @@ namespace orvane {
 PricingWork::PricingWork(int64_t variableCount, int32_t m, ThreadTeam* team)
     : variables(static_cast<size_t>(variableCount)),
       team(team),
-      width(simdWidth()),
+      width(ChosenSimdWidth()),
       rhs(static_cast<size_t>(variableCount)),
       out(static_cast<size_t>(variableCount)),
       starts(static_cast<size_t>(variableCount)),

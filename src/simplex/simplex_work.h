@@ -44,7 +44,7 @@ namespace orvane {
 struct SimplexWork {
   // team: the threads of the export call, or null for the caller's alone.
   SimplexWork(int64_t variableCount, int32_t m, ThreadTeam* team = nullptr)
-      : schedule(defaultEliminationSchedule()),
+      : schedule(DefaultEliminationSchedule()),
         team(team),
         MatB(m, m, LUdcmp::workDoubles(m, schedule, team)),
         IndexB(m),

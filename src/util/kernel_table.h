@@ -37,12 +37,12 @@ class KernelTables {
 
   // The table at `width`, narrowed to what this machine has.
   const Table& at(SimdWidth width) const {
-    const SimdWidth widest = widestSimdWidth();
+    const SimdWidth widest = WidestSimdWidth();
     return tables_[static_cast<int32_t>(width < widest ? width : widest)];
   }
 
-  // The table at the library's width (simdWidth(), ORVANE_SIMD included).
-  const Table& chosen() const { return at(simdWidth()); }
+  // The table at the library's width (ChosenSimdWidth(), ORVANE_SIMD included).
+  const Table& chosen() const { return at(ChosenSimdWidth()); }
 
  private:
   Table tables_[kSimdWidthCount];

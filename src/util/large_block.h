@@ -17,10 +17,10 @@ namespace orvane {
 
 // At least `bytes` bytes (bytes > 0), aligned for any plain type; throws
 // std::bad_alloc when the storage cannot be had.
-void* allocateLargeBlock(std::size_t bytes);
+void* AllocateLargeBlock(std::size_t bytes);
 
-// Gives back a block of allocateLargeBlock(bytes), with the same bytes.
-void freeLargeBlock(void* block, std::size_t bytes) noexcept;
+// Gives back a block of AllocateLargeBlock(bytes), with the same bytes.
+void FreeLargeBlock(void* block, std::size_t bytes) noexcept;
 
 // An owning array of n plain values on such storage.
 template <class T>
@@ -28,9 +28,9 @@ class LargeArray {
  public:
   explicit LargeArray(std::size_t n)
       : bytes(n * sizeof(T)),
-        values(n > 0 ? static_cast<T*>(allocateLargeBlock(bytes)) : nullptr) {}
+        values(n > 0 ? static_cast<T*>(AllocateLargeBlock(bytes)) : nullptr) {}
   ~LargeArray() {
-    if (values != nullptr) freeLargeBlock(values, bytes);
+    if (values != nullptr) FreeLargeBlock(values, bytes);
   }
   LargeArray(const LargeArray&) = delete;
   LargeArray& operator=(const LargeArray&) = delete;

@@ -7,7 +7,7 @@ namespace orvane {
 
 namespace {
 
-SimdWidth detectWidestSimdWidth() {
+SimdWidth DetectWidestSimdWidth() {
 #if ORVANE_X86_WIDTHS
   // GCC's checks read CPUID and, for the AVX families, XCR0: a processor
   // whose OS does not save the wide registers reports no AVX.
@@ -20,25 +20,25 @@ SimdWidth detectWidestSimdWidth() {
 
 }  // namespace
 
-SimdWidth widestSimdWidth() {
+SimdWidth WidestSimdWidth() {
   // Found once: every kernel lookup narrows its width by it.
-  static const SimdWidth widest = detectWidestSimdWidth();
+  static const SimdWidth widest = DetectWidestSimdWidth();
   return widest;
 }
 
-SimdWidth simdWidth() {
-  const SimdWidth widest = widestSimdWidth();
+SimdWidth ChosenSimdWidth() {
+  const SimdWidth widest = WidestSimdWidth();
   SimdWidth chosen = widest;
   if (const char* text = std::getenv("ORVANE_SIMD")) {
     if (std::strcmp(text, "sse2") == 0) return SimdWidth::portable;
     for (SimdWidth w : kBuiltSimdWidths) {
-      if (std::strcmp(text, simdWidthName(w)) == 0 && w < widest) chosen = w;
+      if (std::strcmp(text, SimdWidthName(w)) == 0 && w < widest) chosen = w;
     }
   }
   return chosen;
 }
 
-const char* simdWidthName(SimdWidth width) {
+const char* SimdWidthName(SimdWidth width) {
   switch (width) {
     case SimdWidth::avx512:
       return "avx512";

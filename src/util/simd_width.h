@@ -49,13 +49,13 @@ constexpr SimdWidth kBuiltSimdWidths[] = {
 
 // The widest width both this build and this machine support: the portable
 // one at least.
-SimdWidth widestSimdWidth();
+SimdWidth WidestSimdWidth();
 
-// widestSimdWidth(), narrowed by ORVANE_SIMD (read at every call).
-SimdWidth simdWidth();
+// WidestSimdWidth(), narrowed by ORVANE_SIMD (read at every call).
+SimdWidth ChosenSimdWidth();
 
 // "portable", "avx2" or "avx512".
-const char* simdWidthName(SimdWidth width);
+const char* SimdWidthName(SimdWidth width);
 
 }  // namespace orvane
 

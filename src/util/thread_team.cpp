@@ -6,7 +6,7 @@
 
 namespace orvane {
 
-int32_t threadLimit() {
+int32_t ThreadLimit() {
   const unsigned hardware = std::thread::hardware_concurrency();
   int64_t threads = hardware == 0 ? 1 : hardware;
   // Read at every call: a host may change the variable between calls.

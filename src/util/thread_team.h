@@ -17,7 +17,7 @@
 // bodies must write disjoint data (scratch aside); any result that depends
 // only on the task's own inputs is then the same at every team size.
 //
-// The size is threadLimit() unless the caller asks for fewer: the machine's
+// The size is ThreadLimit() unless the caller asks for fewer: the machine's
 // hardware threads, capped by the environment variable ORVANE_NUM_THREADS
 // (a whole number of 1 or more; anything else is ignored).
 #ifndef ORVANE_UTIL_THREAD_TEAM_H
@@ -35,13 +35,13 @@
 namespace orvane {
 
 // Threads a parallel kernel may use, the calling thread included: at least 1.
-int32_t threadLimit();
+int32_t ThreadLimit();
 
 class ThreadTeam {
  public:
   // A team of at most `threads` members, the caller included (values below 1
   // count as 1). Nothing is started here.
-  explicit ThreadTeam(int32_t threads = threadLimit());
+  explicit ThreadTeam(int32_t threads = ThreadLimit());
   ~ThreadTeam();
   ThreadTeam(const ThreadTeam&) = delete;
   ThreadTeam& operator=(const ThreadTeam&) = delete;

@@ -1,7 +1,7 @@
 /* A host that loads the library at run time instead of linking it, as the
- * README shows: dlopen/dlsym on Linux (the library's path is the first
+ * documentation shows: dlopen/dlsym on Linux (the library's path is the first
  * argument), LoadLibrary/GetProcAddress on Windows. Compiled with -Wall
- * -Wextra -Werror, so the README's casts must stay warning-free. Returns 0,
+ * -Wextra -Werror, so the documented casts must stay warning-free. Returns 0,
  * or the number of the first check that failed. */
 #include <stdio.h>
 
@@ -22,7 +22,7 @@ static const char* const names[] = {
 enum { export_count = sizeof names / sizeof names[0] };
 
 /* Calls through the pointers found: the generator's first draw, and the
- * README's shortest-path example. */
+ * documented shortest-path example. */
 static int call(orv_IniciaMT_fn start, orv_RanMT_fn ran, orv_Dijkstra_fn dijkstra) {
   int32_t n = 3, source = 0, count = 0;
   int32_t first[4] = {0, 2, 2, 3}, head[3] = {1, 2, 1}, weight[3] = {4, 1, 2};
@@ -38,7 +38,7 @@ static int call(orv_IniciaMT_fn start, orv_RanMT_fn ran, orv_Dijkstra_fn dijkstr
 
 static int run(void) {
   int k, failed;
-  /* ---- as in the README ---- */
+  /* ---- as in the documentation ---- */
   HMODULE dll = LoadLibraryA("Orvane.dll");
   if (dll == NULL) return 1;
   /* GetProcAddress gives a FARPROC; going through void (*)(void) says that
@@ -62,7 +62,7 @@ static int run(void) {
 
 static int run(const char* path) {
   int k, failed;
-  /* ---- as in the README ---- */
+  /* ---- as in the documentation ---- */
   void* lib = dlopen(path, RTLD_NOW | RTLD_LOCAL);
   if (lib == NULL) {
     fprintf(stderr, "%s\n", dlerror());

@@ -33,7 +33,7 @@ TEST(NearestSelection, SelectsWhatTheFullScanSelects) {
   // Null: the blocks; else the entries with that width's kernel.
   std::vector<orvane::LeastEntryFn> versions{nullptr};
   for (orvane::SimdWidth w : orvtest::WidthsTested("nearest selection")) {
-    versions.push_back(orvane::graphKernels(w).leastEntry);
+    versions.push_back(orvane::GraphKernelsAt(w).leastEntry);
   }
   for (size_t version = 0; version < versions.size(); ++version) {
     for (int round = 0; round < 300 && !testing::Test::HasFailure(); ++round) {

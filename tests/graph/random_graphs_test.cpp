@@ -183,10 +183,10 @@ TEST(ArcFilter, EveryVersionMarksTheArcsTheRuleSays) {
       want |= uint64_t{marked} << k;
     }
     for (orvane::SimdWidth w : widths) {
-      EXPECT_EQ(orvane::graphKernels(w).candidateArcs(head.data(), weight.data(), count, base,
-                                                      target.data()),
+      EXPECT_EQ(orvane::GraphKernelsAt(w).candidateArcs(head.data(), weight.data(), count, base,
+                                                        target.data()),
                 want)
-          << orvane::simdWidthName(w) << ", round " << round << ", " << count << " arcs";
+          << orvane::SimdWidthName(w) << ", round " << round << ", " << count << " arcs";
     }
   }
 }
@@ -218,7 +218,7 @@ TEST(LabelSetting, EveryVersionGivesTheReferenceLabels) {
         ExpectSameLabels(got, want, where + (prim ? ", Prim" : ", Dijkstra") + how);
       };
       for (orvane::SimdWidth w : widths) {
-        const orvane::GraphKernels& kernels = orvane::graphKernels(w);
+        const orvane::GraphKernels& kernels = orvane::GraphKernelsAt(w);
         for (const bool byEntries : {false, true}) {
           expect(
               [&](Labels& got) {
@@ -227,7 +227,7 @@ TEST(LabelSetting, EveryVersionGivesTheReferenceLabels) {
                     got.permanent.data(), got.label.data(), got.pred.data(), kernels.candidateArcs,
                     byEntries ? kernels.leastEntry : nullptr);
               },
-              std::string(", by scan at ") + orvane::simdWidthName(w) +
+              std::string(", by scan at ") + orvane::SimdWidthName(w) +
                   (byEntries ? ", selection by entries" : ""));
         }
       }

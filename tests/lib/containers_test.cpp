@@ -122,8 +122,8 @@ TEST(Matrix, AShapeBeyondMemoryFailsAsAnAllocationFailure) {
 
 namespace {
 
-int32_t reportAndContinue(int32_t* reached) {
-  orvane::reportError("LUdcmp::solve bad sizes", "lib/ludcmp.h", 60);
+int32_t ReportAndContinue(int32_t* reached) {
+  orvane::ReportError("LUdcmp::solve bad sizes", "lib/ludcmp.h", 60);
   *reached = 1;  // never runs
   return 0;
 }
@@ -134,8 +134,8 @@ TEST(ReportError, PrintsTwoLinesThenThrowsTheInteger1) {
   int32_t reached = 0;
   testing::internal::CaptureStdout();
   try {
-    reportAndContinue(&reached);
-    ADD_FAILURE() << "reportError returned";
+    ReportAndContinue(&reached);
+    ADD_FAILURE() << "ReportError returned";
   } catch (int code) {
     EXPECT_EQ(code, 1);
   }
@@ -147,7 +147,7 @@ TEST(ReportError, PrintsTwoLinesThenThrowsTheInteger1) {
 TEST(ReportError, NamesTheFileRelativeToTheSourceTree) {
   testing::internal::CaptureStdout();
   const int32_t line = __LINE__ + 1;
-  EXPECT_THROW(orvane::reportError("x", __FILE__, __LINE__), int);
+  EXPECT_THROW(orvane::ReportError("x", __FILE__, __LINE__), int);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "ERROR: x\n     in file tests/lib/containers_test.cpp at line " + std::to_string(line) +
                 "\n");

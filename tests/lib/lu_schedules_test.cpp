@@ -62,7 +62,7 @@ bool SameAsReference(const LUdcmp& alu, const orvane::plain::ReferenceLU& ref) {
 TEST(LUdcmpSchedules, EveryWidthAndThreadCountMatchesThePlainReference) {
   const uint64_t seed = orvtest::TestSeed("LUdcmp schedules", 20261215);
   std::printf("LUdcmp schedules: widths up to %s\n",
-              orvane::simdWidthName(orvane::widestSimdWidth()));
+              orvane::SimdWidthName(orvane::WidestSimdWidth()));
   std::mt19937_64 rng(seed);
   struct Case {
     int n;
@@ -93,7 +93,7 @@ TEST(LUdcmpSchedules, EveryWidthAndThreadCountMatchesThePlainReference) {
       for (SimdWidth width : WidthsOfThisMachine()) {
         for (int32_t threads : c.threads) {
           SCOPED_TRACE("seed " + std::to_string(seed) + " n " + std::to_string(n) + " kind " +
-                       std::to_string(sys.kind) + " width " + orvane::simdWidthName(width) +
+                       std::to_string(sys.kind) + " width " + orvane::SimdWidthName(width) +
                        " threads " + std::to_string(threads));
           // From order 0 on, so that even small orders share out their work.
           const LUdcmp alu(a, EliminationSchedule{width, threads, 0});
@@ -127,8 +127,8 @@ TEST(LUdcmpSchedules, LargestMagnitudeIgnoresNaNsAtEveryWidth) {
         if (std::fabs(v) > expected) expected = std::fabs(v);
       }
       for (SimdWidth width : WidthsOfThisMachine()) {
-        EXPECT_EQ(Bits(orvane::largestMagnitude(row.data(), count, width)), Bits(expected))
-            << "count " << count << " width " << orvane::simdWidthName(width);
+        EXPECT_EQ(Bits(orvane::LargestMagnitude(row.data(), count, width)), Bits(expected))
+            << "count " << count << " width " << orvane::SimdWidthName(width);
       }
     }
   }

@@ -137,19 +137,21 @@ uint64_t TestSeed() {
 class Draw {
  public:
   Draw() : rng_(TestSeed()) {}
-  int32_t Int(int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng_); }
-  bool Chance(double q) { return std::uniform_real_distribution<double>(0, 1)(rng_) < q; }
-  double Real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
+  int32_t integer(int32_t lo, int32_t hi) {
+    return std::uniform_int_distribution<int32_t>(lo, hi)(rng_);
+  }
+  bool chance(double q) { return std::uniform_real_distribution<double>(0, 1)(rng_) < q; }
+  double real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
   // Mostly values from a coarse grid (many exact ties), now and then an
   // arbitrary real so that rounding takes part, rarely zero.
-  double Value(int32_t gridMax, double scale) {
-    if (Chance(0.02)) return 0.0;
-    if (Chance(0.15)) return std::uniform_real_distribution<double>(0, gridMax * scale)(rng_);
-    return Int(1, gridMax) * scale;
+  double value(int32_t gridMax, double scale) {
+    if (chance(0.02)) return 0.0;
+    if (chance(0.15)) return std::uniform_real_distribution<double>(0, gridMax * scale)(rng_);
+    return integer(1, gridMax) * scale;
   }
-  Reals Values(size_t count, int32_t gridMax, double scale) {
+  Reals values(size_t count, int32_t gridMax, double scale) {
     Reals v(count);
-    for (double& x : v) x = Value(gridMax, scale);
+    for (double& x : v) x = value(gridMax, scale);
     return v;
   }
 
@@ -162,17 +164,17 @@ const int kTrials = 400;
 TEST(SequencingReference, Sortdll) {
   Draw draw;
   for (int trial = 0; trial < kTrials; ++trial) {
-    const int32_t size = draw.Int(1, 300);
+    const int32_t size = draw.integer(1, 300);
     Reals values(size);
-    const int32_t distinct = draw.Int(1, 8);
+    const int32_t distinct = draw.integer(1, 8);
     for (double& v : values) {
-      v = draw.Chance(0.01) ? std::numeric_limits<double>::quiet_NaN()
-                            : draw.Int(-distinct, distinct) * 0.5;
+      v = draw.chance(0.01) ? std::numeric_limits<double>::quiet_NaN()
+                            : draw.integer(-distinct, distinct) * 0.5;
     }
     Seq companion(size);
     for (int32_t k = 0; k < size; ++k) companion[k] = k;
-    const int32_t low = draw.Int(0, size - 1);
-    const int32_t high = draw.Int(low, size - 1);
+    const int32_t low = draw.integer(0, size - 1);
+    const int32_t high = draw.integer(low, size - 1);
     Reals refValues = values;
     Seq refCompanion = companion;
     RefSort(refValues.data(), low, high, refCompanion.data());
@@ -185,10 +187,10 @@ TEST(SequencingReference, Sortdll) {
 TEST(SequencingReference, CoCrCoSoHoEstSec) {
   Draw draw;
   for (int trial = 0; trial < kTrials; ++trial) {
-    const int32_t n = draw.Int(1, 14);
-    const Reals p = draw.Values(n, 4, 1.5);
-    const Reals d = draw.Values(n, 3 * n, 1.0);
-    const Reals w = draw.Values(n, 3, 1.0);
+    const int32_t n = draw.integer(1, 14);
+    const Reals p = draw.values(n, 4, 1.5);
+    const Reals d = draw.values(n, 3 * n, 1.0);
+    const Reals w = draw.values(n, 3, 1.0);
 
     Seq cocr(n, -1), refCocr(n, -1);
     CoCr(&n, d.data(), p.data(), cocr.data());
@@ -198,8 +200,8 @@ TEST(SequencingReference, CoCrCoSoHoEstSec) {
     // A random starting permutation, now and then with repeated jobs.
     Seq start(n);
     for (int32_t k = 0; k < n; ++k) start[k] = k;
-    std::shuffle(start.begin(), start.end(), std::mt19937(draw.Int(0, 1 << 30)));
-    if (draw.Chance(0.2)) start[draw.Int(0, n - 1)] = draw.Int(0, n - 1);
+    std::shuffle(start.begin(), start.end(), std::mt19937(draw.integer(0, 1 << 30)));
+    if (draw.chance(0.2)) start[draw.integer(0, n - 1)] = draw.integer(0, n - 1);
     Seq cosoho = start, refCosoho = start;
     CoSoHo(&n, p.data(), d.data(), w.data(), cosoho.data());
     RefCoSoHo(n, p, d, w, refCosoho);
@@ -221,14 +223,14 @@ TEST(SequencingReference, CoCrCoSoHoEstSec) {
 TEST(SequencingReference, Atrad) {
   Draw draw;
   for (int trial = 0; trial < kTrials / 4; ++trial) {
-    const int32_t n = draw.Chance(0.1) ? 50 : draw.Int(1, 20);
+    const int32_t n = draw.chance(0.1) ? 50 : draw.integer(1, 20);
     // Element 0 of every job array is never read: fill it with a NaN.
     const double unused = std::numeric_limits<double>::quiet_NaN();
-    Reals p = draw.Values(n + 1, 5, 1.0), d = draw.Values(n + 1, 3 * n, 1.0);
-    Reals w = draw.Values(n + 1, 3, 0.5);
+    Reals p = draw.values(n + 1, 5, 1.0), d = draw.values(n + 1, 3 * n, 1.0);
+    Reals w = draw.values(n + 1, 3, 0.5);
     // Now and then negative weights, under which a partial total can fall.
     if (trial % 4 == 3) {
-      for (double& x : w) x = draw.Chance(0.3) ? -x : x;
+      for (double& x : w) x = draw.chance(0.3) ? -x : x;
     }
     p[0] = d[0] = w[0] = unused;
     Seq sequence(n + 1, -9), refSequence(n + 1, -9);
@@ -253,35 +255,35 @@ void DrawJobs(Draw& draw, JobData kind, int32_t n, Reals& d, Reals& p, Reals& w)
   for (int32_t j = 1; j <= n; ++j) {
     switch (kind) {
       case JobData::kGrid:  // integers: every sum exact, ties everywhere
-        p[j] = draw.Int(1, 5);
-        d[j] = draw.Int(0, 3 * n);
-        w[j] = draw.Int(0, 3);
+        p[j] = draw.integer(1, 5);
+        d[j] = draw.integer(0, 3 * n);
+        w[j] = draw.integer(0, 3);
         break;
       case JobData::kReals:  // completion times rarely agree after an exchange
-        p[j] = draw.Real(0.1, 5);
-        d[j] = draw.Real(0, 3 * n);
-        w[j] = draw.Real(0, 3);
+        p[j] = draw.real(0.1, 5);
+        d[j] = draw.real(0, 3 * n);
+        w[j] = draw.real(0, 3);
         break;
       case JobData::kNegativeWeights:  // partial totals can fall
-        p[j] = draw.Value(5, 1.0);
-        d[j] = draw.Value(3 * n, 1.0);
-        w[j] = draw.Int(-3, 3) * 0.5;
+        p[j] = draw.value(5, 1.0);
+        d[j] = draw.value(3 * n, 1.0);
+        w[j] = draw.integer(-3, 3) * 0.5;
         break;
       case JobData::kEqualDueDates:
-        p[j] = draw.Value(5, 1.0);
+        p[j] = draw.value(5, 1.0);
         d[j] = n;
-        w[j] = draw.Value(3, 1.0);
+        w[j] = draw.value(3, 1.0);
         break;
       case JobData::kWideMagnitudes:  // sums that round, and absorb small jobs
-        p[j] = draw.Chance(0.3) ? draw.Int(1, 9) * 1e16 : draw.Int(1, 5) * 0.75;
-        d[j] = draw.Chance(0.5) ? draw.Int(0, n) * 1e16 : draw.Int(0, 3 * n);
-        w[j] = draw.Chance(0.2) ? 1e-3 : draw.Int(1, 3);
+        p[j] = draw.chance(0.3) ? draw.integer(1, 9) * 1e16 : draw.integer(1, 5) * 0.75;
+        d[j] = draw.chance(0.5) ? draw.integer(0, n) * 1e16 : draw.integer(0, 3 * n);
+        w[j] = draw.chance(0.2) ? 1e-3 : draw.integer(1, 3);
         break;
       case JobData::kSpecial: {  // not validated: infinities, NaN, -0, negative times
         const double odd[] = {inf, -inf, unused, -0.0, -2.0, 1e308};
-        p[j] = draw.Chance(0.1) ? odd[draw.Int(3, 4)] : draw.Int(1, 5);
-        d[j] = draw.Chance(0.1) ? odd[draw.Int(0, 5)] : draw.Int(0, 3 * n);
-        w[j] = draw.Chance(0.1) ? odd[draw.Int(0, 5)] : draw.Int(0, 3);
+        p[j] = draw.chance(0.1) ? odd[draw.integer(3, 4)] : draw.integer(1, 5);
+        d[j] = draw.chance(0.1) ? odd[draw.integer(0, 5)] : draw.integer(0, 3 * n);
+        w[j] = draw.chance(0.1) ? odd[draw.integer(0, 5)] : draw.integer(0, 3);
         break;
       }
     }
@@ -306,7 +308,7 @@ TEST(SequencingReference, InterchangeAtEveryLaneWidth) {
           plain::SecRegresiva(n, d, p, w, start);
         } else {
           for (int32_t i = 1; i <= n; ++i) start[i] = i;
-          std::shuffle(start.begin() + 1, start.end(), std::mt19937(draw.Int(0, 1 << 30)));
+          std::shuffle(start.begin() + 1, start.end(), std::mt19937(draw.integer(0, 1 << 30)));
         }
         Seq expected = start;
         plain::Interchange(n, d, p, w, expected);
@@ -316,8 +318,9 @@ TEST(SequencingReference, InterchangeAtEveryLaneWidth) {
           orvane::InterchangeSearchAtWidth(width, &n, sec1, d.data(), p.data(), w.data());
           Seq got(n + 1, 0);
           for (int32_t i = 1; i <= n; ++i) got[i] = static_cast<int32_t>(sec1[i]);
-          ASSERT_EQ(got, expected) << "trial " << trial << ", n " << n << ", kind "
-                                   << static_cast<int>(kind) << ", " << orvane::simdWidthName(width);
+          ASSERT_EQ(got, expected)
+              << "trial " << trial << ", n " << n << ", kind " << static_cast<int>(kind) << ", "
+              << orvane::SimdWidthName(width);
         }
       }
     }

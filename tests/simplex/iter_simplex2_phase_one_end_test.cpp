@@ -1,6 +1,6 @@
 // IterSimplex2 when phase one ends with code 2 and Z = 0: the artificial
 // variables still basic are at value 0, so the problem is feasible, and a
-// host goes on as the README tells: drive such an artificial out of the
+// host goes on as the documentation tells: drive such an artificial out of the
 // basis through a nonzero entry of its row, one per call; where its row has
 // none among the structural columns (a redundant constraint), leave it basic
 // and start phase two itself.

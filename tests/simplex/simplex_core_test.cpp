@@ -33,17 +33,17 @@ struct CoreState {
     SolB.assign(static_cast<size_t>(p.m) + 1, kCanary);
   }
   // A basis of the caller's choosing, with unit artificial columns of cost 0.
-  void SetBasis(const std::vector<int64_t>& basic) {
+  void setBasis(const std::vector<int64_t>& basic) {
     for (int32_t i = 0; i < p.m; ++i) p.at(i, p.n + i) = 1.0;
     for (uint8_t& flag : Base) flag = 0;
     for (int64_t j : basic) Base[static_cast<size_t>(j)] = 1;
   }
-  int32_t Iterate() {
+  int32_t iterate() {
     SimplexWork work(static_cast<int64_t>(p.n) + p.m, p.m);
     return IterSimplex(&p.n, &p.m, p.c.data(), Base.data(), p.A.data(), p.b.data(), Tableau.data(),
                        ReducedCost.data(), SolB.data(), work);
   }
-  int32_t Finish() {
+  int32_t finish() {
     SimplexWork work(static_cast<int64_t>(p.n) + p.m, p.m);
     return FinSimplex(&p.n, &p.m, Base.data(), p.A.data(), Tableau.data(), ReducedCost.data(),
                       work);
@@ -97,12 +97,12 @@ TEST(ArtifEnBase, ScansEveryArtificialFlagTheLastIncluded) {
 
 TEST(IterSimplex, EmptyBasisPricesTheCostsAndNothingLimits) {
   CoreState s(MakeProblem({1.0, 3.0, 3.0, -2.0}, {}, {}));
-  EXPECT_EQ(s.Iterate(), kIterUnbounded);
+  EXPECT_EQ(s.iterate(), kIterUnbounded);
   EXPECT_EQ(s.Base, (std::vector<uint8_t>{0, 1, 0, 0, 0}));  // the first largest entered
   EXPECT_TRUE(lptest::SameBits(s.ReducedCost, {1.0, 3.0, 3.0, -2.0}));
 
   CoreState t(MakeProblem({0.0, -1.0}, {}, {}));
-  EXPECT_EQ(t.Iterate(), kIterOptimal);
+  EXPECT_EQ(t.iterate(), kIterOptimal);
   EXPECT_EQ(t.Base, (std::vector<uint8_t>{0, 0, 0}));
 }
 
@@ -110,8 +110,8 @@ TEST(IterSimplex, TiesGoToTheLowestIndexAndAZeroReducedCostNeverEnters) {
   // Basis: the two artificials at cost 0, so every reduced cost is c[j].
   // x1 and x2 tie at 5 (x1 enters); x1's rows tie at ratio 2 (position 0 leaves).
   CoreState s(MakeProblem({0.0, 5.0, 5.0, -1.0}, {{1, 1, 1, 1}, {1, 2, 3, 1}}, {2.0, 4.0}));
-  s.SetBasis({4, 5});
-  EXPECT_EQ(s.Iterate(), kIterPivoted);
+  s.setBasis({4, 5});
+  EXPECT_EQ(s.iterate(), kIterPivoted);
   EXPECT_EQ(s.Base, (std::vector<uint8_t>{0, 1, 0, 0, 0, 1, 0}));
   EXPECT_TRUE(lptest::SameBits(s.SolB, {2.0, 4.0, kCanary}));
   EXPECT_TRUE(lptest::SameBits(s.ReducedCost, {0.0, 5.0, 5.0, -1.0, kCanary, kCanary}));
@@ -120,15 +120,15 @@ TEST(IterSimplex, TiesGoToTheLowestIndexAndAZeroReducedCostNeverEnters) {
 
   // Reduced costs of exactly 0.0 and below: optimal, nothing enters.
   CoreState t(MakeProblem({0.0, -5.0}, {{1, 1}}, {1.0}));
-  t.SetBasis({2});
-  EXPECT_EQ(t.Iterate(), kIterOptimal);
+  t.setBasis({2});
+  EXPECT_EQ(t.iterate(), kIterOptimal);
   EXPECT_EQ(t.Base, (std::vector<uint8_t>{0, 0, 1, 0}));
 }
 
 TEST(IterSimplex, UnboundedLeavesTheEnteringFlagSet) {
   CoreState s(MakeProblem({1.0, 2.0}, {{1, -1}, {0, -3}}, {1.0, 2.0}));
-  s.SetBasis({2, 3});
-  EXPECT_EQ(s.Iterate(), kIterUnbounded);
+  s.setBasis({2, 3});
+  EXPECT_EQ(s.iterate(), kIterUnbounded);
   EXPECT_EQ(s.Base, (std::vector<uint8_t>{0, 1, 1, 1, 0}));  // m + 1 flags
   // The outputs describe the basis before x1 was flagged.
   EXPECT_TRUE(lptest::SameBits(s.SolB, {1.0, 2.0, kCanary}));
@@ -138,14 +138,14 @@ TEST(IterSimplex, UnboundedLeavesTheEnteringFlagSet) {
 TEST(IterSimplex, ZeroDeterminantWritesNothing) {
   // diag(1e-200, 1e-200): nonsingular, but its determinant underflows to 0.0.
   CoreState s(MakeProblem({1.0, 0.0, 0.0}, {{1, 1e-200, 0}, {1, 0, 1e-200}}, {1.0, 1.0}));
-  s.SetBasis({1, 2});
+  s.setBasis({1, 2});
   const std::vector<uint8_t> flags = s.Base;
-  EXPECT_EQ(s.Iterate(), kIterSingular);
+  EXPECT_EQ(s.iterate(), kIterSingular);
   EXPECT_EQ(s.Base, flags);
   for (double v : s.Tableau) EXPECT_EQ(v, kCanary);
   for (double v : s.ReducedCost) EXPECT_EQ(v, kCanary);
   for (double v : s.SolB) EXPECT_EQ(v, kCanary);
-  EXPECT_EQ(s.Finish(), 1);  // the finish sees the same determinant
+  EXPECT_EQ(s.finish(), 1);  // the finish sees the same determinant
   EXPECT_EQ(s.ReducedCost[1], 0.0);
   EXPECT_EQ(s.ReducedCost[2], 0.0);
   for (double v : s.Tableau) EXPECT_EQ(v, kCanary);
@@ -154,9 +154,9 @@ TEST(IterSimplex, ZeroDeterminantWritesNothing) {
 TEST(FinSimplex, ArtificialBlockHoldsTheInverseWithTheRowSigns) {
   // Basis {x0, artificial 1}, B = [[2, 0], [1, -1]] with row 1's artificial -1.
   CoreState s(MakeProblem({1.0}, {{2}, {1}}, {4.0, -1.0}));
-  s.SetBasis({0, 2});
+  s.setBasis({0, 2});
   s.p.at(1, 2) = -1.0;
-  EXPECT_EQ(s.Finish(), 0);
+  EXPECT_EQ(s.finish(), 0);
   EXPECT_EQ(s.ReducedCost[0], 0.0);
   EXPECT_EQ(s.ReducedCost[2], 0.0);
   EXPECT_EQ(s.ReducedCost[1], kCanary);

@@ -13,7 +13,7 @@ namespace orvtest {
 inline std::vector<orvane::SimdWidth> WidthsOfThisMachine() {
   std::vector<orvane::SimdWidth> widths;
   for (orvane::SimdWidth w : orvane::kBuiltSimdWidths) {
-    if (w <= orvane::widestSimdWidth()) widths.push_back(w);
+    if (w <= orvane::WidestSimdWidth()) widths.push_back(w);
   }
   return widths;
 }
@@ -22,7 +22,7 @@ inline std::vector<orvane::SimdWidth> WidthsOfThisMachine() {
 inline std::vector<orvane::SimdWidth> WidthsTested(const char* what) {
   const std::vector<orvane::SimdWidth> widths = WidthsOfThisMachine();
   std::printf("%s: widths", what);
-  for (orvane::SimdWidth w : widths) std::printf(" %s", orvane::simdWidthName(w));
+  for (orvane::SimdWidth w : widths) std::printf(" %s", orvane::SimdWidthName(w));
   std::printf("\n");
   return widths;
 }

@@ -14,14 +14,14 @@
 TEST(LargeBlock, EitherSideOfTheThresholdIsUsableAndGivenBack) {
   const std::size_t mib = std::size_t(1) << 20;
   for (std::size_t bytes : {std::size_t(1), 4 * mib - 8, 4 * mib, 9 * mib + 5}) {
-    void* block = orvane::allocateLargeBlock(bytes);
+    void* block = orvane::AllocateLargeBlock(bytes);
     ASSERT_NE(block, nullptr);
     std::memset(block, 0x5a, bytes);
     EXPECT_EQ(static_cast<unsigned char*>(block)[bytes - 1], 0x5a);
     if (bytes >= 4 * mib) {
       EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % (2 * mib), 0u);
     }
-    orvane::freeLargeBlock(block, bytes);
+    orvane::FreeLargeBlock(block, bytes);
   }
 }
 

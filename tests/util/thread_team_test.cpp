@@ -86,7 +86,7 @@ TEST(ThreadTeam, RethrowsAfterTheRunAndStaysUsable) {
   EXPECT_EQ(total.load(), 63 * 64 / 2);
 }
 
-void setThreadVariable(const char* value) {
+void SetThreadVariable(const char* value) {
 #ifdef _WIN32
   _putenv_s("ORVANE_NUM_THREADS", value == nullptr ? "" : value);
 #else
@@ -99,7 +99,7 @@ void setThreadVariable(const char* value) {
 }
 
 TEST(ThreadLimit, TheVariableCapsTheMachinesThreads) {
-  const int32_t machine = (setThreadVariable(nullptr), threadLimit());
+  const int32_t machine = (SetThreadVariable(nullptr), ThreadLimit());
   EXPECT_GE(machine, 1);
   struct Case {
     const char* value;
@@ -110,12 +110,12 @@ TEST(ThreadLimit, TheVariableCapsTheMachinesThreads) {
       {"2x", machine}, {"", machine},      {"abc", machine},
   };
   for (const Case& c : cases) {
-    setThreadVariable(c.value);
-    EXPECT_EQ(threadLimit(), c.expected) << "ORVANE_NUM_THREADS=\"" << c.value << "\"";
+    SetThreadVariable(c.value);
+    EXPECT_EQ(ThreadLimit(), c.expected) << "ORVANE_NUM_THREADS=\"" << c.value << "\"";
   }
-  setThreadVariable("2");
-  EXPECT_EQ(threadLimit(), machine < 2 ? machine : 2);
-  setThreadVariable(nullptr);
+  SetThreadVariable("2");
+  EXPECT_EQ(ThreadLimit(), machine < 2 ? machine : 2);
+  SetThreadVariable(nullptr);
 }
 
 }  // namespace

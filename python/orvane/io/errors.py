@@ -26,5 +26,8 @@ class FormatError(ValueError):
         where = f"{self.path}:{line}" if line is not None else self.path
         message = f"{where}: expected {expected}"
         if found is not None:
-            message += f", found {found!r}"
+            # A token of thousands of digits would make a message no one reads.
+            shown = found if len(str(found)) <= 80 else f"{str(found)[:60]}... " \
+                f"({len(str(found))} characters)"
+            message += f", found {shown!r}"
         super().__init__(message)
