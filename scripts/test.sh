@@ -306,7 +306,7 @@ step_package() {
   # and with the MSVC import library (GNU ld reads both), run beside the DLL.
   local bundle="Orvane-$version-win64" listed
   unzip -q "dist/$bundle.zip" -d "$stage"
-  listed=$(cd "$stage/$bundle" && ls | tr '\n' ' ')
+  listed=$(cd "$stage/$bundle" && LC_ALL=C ls | tr '\n' ' ')
   run_check "the Windows zip holds its files ($listed)" test "$listed" = \
     "Orvane.bas Orvane.def Orvane.dll Orvane.lib OrvaneExample.bas README.md libOrvane.dll.a orvane.h orvane_example.c "
   local expected library

@@ -78,7 +78,7 @@ int64_t EliminationWorkDoubles(int32_t n, const EliminationSchedule& schedule, i
       EliminationKernelsAt(std::min(schedule.width, WidestSimdWidth()));
   // The panel, stored by columns, then a scratch area per member.
   return static_cast<int64_t>(n) * std::min(n, PanelWidthAt(n)) +
-         static_cast<int64_t>(members) * kernels.ScratchDoubles(n);
+         static_cast<int64_t>(members) * kernels.scratchDoubles(n);
 }
 
 EliminationSchedule DefaultEliminationSchedule() {
@@ -86,7 +86,7 @@ EliminationSchedule DefaultEliminationSchedule() {
 }
 
 double LargestMagnitude(const double* values, int32_t count, SimdWidth width) {
-  return EliminationKernelsAt(std::min(width, WidestSimdWidth())).LargestMagnitude(values, count);
+  return EliminationKernelsAt(std::min(width, WidestSimdWidth())).largestMagnitude(values, count);
 }
 
 void EliminateBlocked(Matrix<double>& f, Vector<double>& scale, Vector<int32_t>& pivotRows,
@@ -111,10 +111,10 @@ void EliminateBlocked(Matrix<double>& f, Vector<double>& scale, Vector<int32_t>&
   LargeArray<double> ownWork(
       work != nullptr ? 0 : static_cast<size_t>(EliminationWorkDoubles(n, schedule, members)));
   if (work == nullptr) work = ownWork.data();
-  const int64_t ScratchDoubles = kernels.ScratchDoubles(n);
+  const int64_t scratchDoubles = kernels.scratchDoubles(n);
   double* const panelStore = work;
   double* const scratch = work + static_cast<int64_t>(n) * std::min(n, panelWidth);
-  auto scratchOf = [&](int32_t member) { return scratch + member * ScratchDoubles; };
+  auto scratchOf = [&](int32_t member) { return scratch + member * scratchDoubles; };
 
   double* a = f[0];
   const int64_t ld = f.cols();  // rows lie one after the other (lib/matrix.h)
@@ -130,7 +130,7 @@ void EliminateBlocked(Matrix<double>& f, Vector<double>& scale, Vector<int32_t>&
     double* p = panelStore;
     TransposePanel(a + k0 * ld + k0, ld, p, rows, width, true);
     Panel panel{p, rows, rows, width, &scale[k0], steps, 0};
-    kernels.FactorPanel(panel, work);
+    kernels.factorPanel(panel, work);
     TransposePanel(a + k0 * ld + k0, ld, p, rows, width, false);
   };
 
@@ -140,7 +140,7 @@ void EliminateBlocked(Matrix<double>& f, Vector<double>& scale, Vector<int32_t>&
   auto updateColumns = [&](int32_t k0, int32_t k1, const int32_t* steps, int32_t c0, int32_t c1,
                            double* work) {
     ExchangeRowParts(a, ld, k0, steps, k1 - k0, c0, c1);
-    kernels.SolvePivotRows(a + k0 * ld + c0, ld, a + k0 * ld + k0, ld, k1 - k0, c1 - c0, work);
+    kernels.solvePivotRows(a + k0 * ld + c0, ld, a + k0 * ld + k0, ld, k1 - k0, c1 - c0, work);
     kernels.update(BlockUpdate{a + k1 * ld + c0, ld, a + k1 * ld + k0, ld, 1, a + k0 * ld + c0, ld,
                                n - k1, c1 - c0, k1 - k0},
                    work);

@@ -59,21 +59,21 @@ struct Panel {
   int32_t exchanges;  // out: how many steps exchanged two rows
 };
 
-// One width's kernels. Each call needs ScratchDoubles(n) doubles of scratch
+// One width's kernels. Each call needs scratchDoubles(n) doubles of scratch
 // of its own (so one such area per thread), n the order of the matrix.
 struct EliminationKernels {
   SimdWidth width;
-  int64_t (*ScratchDoubles)(int32_t order);
+  int64_t (*scratchDoubles)(int32_t order);
   void (*update)(const BlockUpdate& job, double* scratch);
   // X(t, y) = X(t, y) - L(t, s) * X(s, y) for s = 0 .. t-1 in turn, t < size,
   // y < cols: the unit lower triangular solve of the pivot rows, with
   // X(t, y) = x[t * ldx + y] and L(t, s) = l[t * ldl + s].
-  void (*SolvePivotRows)(double* x, int64_t ldx, const double* l, int64_t ldl, int32_t size,
+  void (*solvePivotRows)(double* x, int64_t ldx, const double* l, int64_t ldl, int32_t size,
                          int32_t cols, double* scratch);
-  void (*FactorPanel)(Panel& panel, double* scratch);
+  void (*factorPanel)(Panel& panel, double* scratch);
   // The largest |values[j]| for j < count, 0.0 when none is above zero; a
   // NaN never counts.
-  double (*LargestMagnitude)(const double* values, int32_t count);
+  double (*largestMagnitude)(const double* values, int32_t count);
 };
 
 // The kernels at a width, narrowed to what the machine has.

@@ -56,7 +56,7 @@ int64_t LuSolveMany::stepsPerColumn() const {
          static_cast<int64_t>(upperColumn.size());
 }
 
-int64_t LuSolveMany::ScratchDoubles(SimdWidth w) const {
+int64_t LuSolveMany::scratchDoubles(SimdWidth w) const {
   return static_cast<int64_t>(n > 0 ? n : 0) * batchColumns(w);
 }
 

@@ -56,7 +56,7 @@ class LuSolveMany {
   int64_t stepsPerColumn() const;
 
   // Working storage solve() needs at width w, in doubles.
-  int64_t ScratchDoubles(SimdWidth w) const;
+  int64_t scratchDoubles(SimdWidth w) const;
 
   // For k = 0 .. count-1: x[k][0 .. n-1] = the solution lu.solve gives for the
   // right-hand side rhs[k][0 .. n-1]. When weights is not null, also
@@ -64,7 +64,7 @@ class LuSolveMany {
   // subtracting one product at a time in that order. rhs[k] and x[k] may be
   // the same array; distinct k must not overlap. A null x[k] (with weights)
   // asks for dots[k] alone: the solution is not written. scratch holds
-  // ScratchDoubles(w) doubles; calls running at the same time need their own.
+  // scratchDoubles(w) doubles; calls running at the same time need their own.
   void solve(int32_t count, const double* const* rhs, double* const* x, const double* weights,
              const double* starts, double* dots, SimdWidth w, double* scratch) const;
 

@@ -134,7 +134,7 @@ void CheckBatch(std::mt19937& g, int32_t n, Shape shape, int32_t count, bool spe
       out.push_back(got[static_cast<size_t>(k)].data());
     }
     std::vector<double> dots(static_cast<size_t>(count), 7.0);
-    std::vector<double> scratch(static_cast<size_t>(many.ScratchDoubles(w)));
+    std::vector<double> scratch(static_cast<size_t>(many.scratchDoubles(w)));
     many.solve(count, rhs.data(), out.data(), weights.data(), starts.data(), dots.data(), w,
                scratch.data());
     for (int32_t k = 0; k < count; ++k) {
@@ -193,7 +193,7 @@ TEST(LuSolveMany, PreparedAgainSolvesAsAFreshOne) {
       wantOut.push_back(want[static_cast<size_t>(k)].data());
     }
     const SimdWidth w = Widths().back();
-    std::vector<double> scratch(static_cast<size_t>(fresh.ScratchDoubles(w)));
+    std::vector<double> scratch(static_cast<size_t>(fresh.scratchDoubles(w)));
     reused.solve(count, rhs.data(), gotOut.data(), nullptr, nullptr, nullptr, w, scratch.data());
     fresh.solve(count, rhs.data(), wantOut.data(), nullptr, nullptr, nullptr, w, scratch.data());
     for (int32_t k = 0; k < count; ++k) {
