@@ -74,8 +74,7 @@ int32_t EliminationMembers(int32_t n, const EliminationSchedule& schedule, const
 
 int64_t EliminationWorkDoubles(int32_t n, const EliminationSchedule& schedule, int32_t members) {
   if (n <= 0) return 0;
-  const EliminationKernels& kernels =
-      EliminationKernelsAt(std::min(schedule.width, WidestSimdWidth()));
+  const EliminationKernels& kernels = EliminationKernelsAt(schedule.width);
   // The panel, stored by columns, then a scratch area per member.
   return static_cast<int64_t>(n) * std::min(n, PanelWidthAt(n)) +
          static_cast<int64_t>(members) * kernels.scratchDoubles(n);
@@ -86,7 +85,7 @@ EliminationSchedule DefaultEliminationSchedule() {
 }
 
 double LargestMagnitude(const double* values, int32_t count, SimdWidth width) {
-  return EliminationKernelsAt(std::min(width, WidestSimdWidth())).largestMagnitude(values, count);
+  return EliminationKernelsAt(width).largestMagnitude(values, count);
 }
 
 void EliminateBlocked(Matrix<double>& f, Vector<double>& scale, Vector<int32_t>& pivotRows,
@@ -94,8 +93,7 @@ void EliminateBlocked(Matrix<double>& f, Vector<double>& scale, Vector<int32_t>&
                       double* work) {
   const int32_t n = f.rows();
   if (n <= 0) return;
-  const EliminationKernels& kernels =
-      EliminationKernelsAt(std::min(schedule.width, WidestSimdWidth()));
+  const EliminationKernels& kernels = EliminationKernelsAt(schedule.width);
   // The call's team when there is one; otherwise, a team of this
   // elimination alone, whose threads end with it.
   const int32_t members = EliminationMembers(n, schedule, callTeam);
