@@ -18,15 +18,21 @@
 
 namespace benchsupport {
 
+// The run that stands for its case: the median with --benchmark_repetitions,
+// the single run otherwise; never a failed one.
+inline bool IsComparedRun(const benchmark::BenchmarkReporter::Run& r) {
+  using Run = benchmark::BenchmarkReporter::Run;
+  if (r.error_occurred) return false;
+  if (r.repetitions > 1) return r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+  return r.run_type == Run::RT_Iteration;
+}
+
 class RatioSummary : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      if (r.error_occurred) continue;
-      const bool repeated = r.repetitions > 1;
-      if (repeated && (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median")) continue;
-      if (!repeated && r.run_type != Run::RT_Iteration) continue;
+      if (!IsComparedRun(r)) continue;
       // function_name is "<workload>/<implementation>".
       const std::string& name = r.run_name.function_name;
       const size_t slash = name.find('/');

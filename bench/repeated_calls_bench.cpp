@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "orvane.h"
+#include "ratio_summary.h"
 
 namespace {
 
@@ -173,12 +174,7 @@ class ThresholdReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const bool repeated = run.repetitions > 1;
-      if (repeated && (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")) {
-        continue;
-      }
-      if (!repeated && run.run_type != Run::RT_Iteration) continue;
+      if (!benchsupport::IsComparedRun(run)) continue;
       // function_name is "<export>/<variant>", args the size.
       const std::string& name = run.run_name.function_name;
       const size_t slash = name.find('/');
