@@ -19,11 +19,6 @@ def int_array(values):
     return np.ascontiguousarray(values, dtype=np.int32)
 
 
-def real_array(values):
-    """A C-contiguous float64 copy (or view) of ``values``."""
-    return np.ascontiguousarray(values, dtype=np.float64)
-
-
 def ptr(array):
     """The address of a contiguous int32, float64 or uint8 array, as an export's argument.
 
@@ -39,11 +34,6 @@ def ptr(array):
 def int_ref(value):
     """An int32 passed by address."""
     return ctypes.byref(ctypes.c_int32(value))
-
-
-def real_ref(value):
-    """A double passed by address."""
-    return ctypes.byref(ctypes.c_double(value))
 
 
 def real_input(name, value, *, finite=True, allow_bool=True):

@@ -184,27 +184,6 @@ class StandardForm:
         """``x`` of the original problem from the values ``z`` of the ``n`` columns."""
         return self.offset + self.recover @ z[:self.structural]
 
-    def residuals(self, x):
-        """Slack of the inequalities (``b_ub - A_ub x``) and residual of the equalities."""
-        p = self.problem
-        return p.b_ub - p.A_ub @ x, p.b_eq - p.A_eq @ x
-
-    def violation(self, x):
-        """Largest miss of a constraint or a bound, each relative to ``1 + |right-hand side|``."""
-        p = self.problem
-        slack, residual = self.residuals(x)
-        worst = 0.0
-        if slack.size:
-            worst = max(worst, float(np.max(-slack / (1.0 + np.abs(p.b_ub)))))
-        if residual.size:
-            worst = max(worst, float(np.max(np.abs(residual) / (1.0 + np.abs(p.b_eq)))))
-        with np.errstate(invalid="ignore"):
-            below = np.where(np.isfinite(p.low), (p.low - x) / (1.0 + np.abs(p.low)), 0.0)
-            above = np.where(np.isfinite(p.high), (x - p.high) / (1.0 + np.abs(p.high)), 0.0)
-        if x.size:
-            worst = max(worst, float(np.max(below)), float(np.max(above)))
-        return worst
-
 
 def _power_of_two(values):
     """The powers of two nearest to ``values`` (> 0): multiplying by them rounds nothing."""
