@@ -42,22 +42,47 @@ void ExchangeRowParts(double* a, int64_t ld, int32_t k0, const int32_t* pivots, 
 }
 
 // Copies rows x width entries between the matrix (by rows, m[i * ld + j])
-// and the panel buffer (by columns, p[j * rows + i]), in blocks of eight
-// rows so that both sides are read and written a cache line at a time.
+// and the panel buffer (by columns, p[j * rows + i]): in 4 x 4 squares, each
+// read and written a row and a column at a time, then the ragged edges.
 void TransposePanel(double* m, int64_t ld, double* p, int32_t rows, int32_t width, bool intoPanel) {
-  constexpr int32_t kBlock = 8;
-  for (int32_t i0 = 0; i0 < rows; i0 += kBlock) {
-    const int32_t i1 = std::min(rows, i0 + kBlock);
-    for (int32_t j = 0; j < width; ++j) {
-      double* column = p + j * static_cast<int64_t>(rows);
-      for (int32_t i = i0; i < i1; ++i) {
-        if (intoPanel) {
-          column[i] = m[i * ld + j];
-        } else {
-          m[i * ld + j] = column[i];
+  constexpr int32_t kSquare = 4;
+  const int32_t fullRows = rows / kSquare * kSquare, fullCols = width / kSquare * kSquare;
+  for (int32_t i = 0; i < fullRows; i += kSquare) {
+    double* r = m + i * ld;
+    for (int32_t j = 0; j < fullCols; j += kSquare) {
+      double* c = p + j * static_cast<int64_t>(rows) + i;
+      double t[kSquare][kSquare];
+      if (intoPanel) {
+        for (int32_t q = 0; q < kSquare; ++q) {
+          for (int32_t v = 0; v < kSquare; ++v) t[v][q] = r[q * ld + j + v];
+        }
+        for (int32_t v = 0; v < kSquare; ++v) {
+          for (int32_t q = 0; q < kSquare; ++q) c[v * static_cast<int64_t>(rows) + q] = t[v][q];
+        }
+      } else {
+        for (int32_t v = 0; v < kSquare; ++v) {
+          for (int32_t q = 0; q < kSquare; ++q) t[q][v] = c[v * static_cast<int64_t>(rows) + q];
+        }
+        for (int32_t q = 0; q < kSquare; ++q) {
+          for (int32_t v = 0; v < kSquare; ++v) r[q * ld + j + v] = t[q][v];
         }
       }
     }
+  }
+  auto move = [&](int32_t i, int32_t j) {
+    double& inMatrix = m[i * ld + j];
+    double& inPanel = p[j * static_cast<int64_t>(rows) + i];
+    if (intoPanel) {
+      inPanel = inMatrix;
+    } else {
+      inMatrix = inPanel;
+    }
+  };
+  for (int32_t i = 0; i < fullRows; ++i) {
+    for (int32_t j = fullCols; j < width; ++j) move(i, j);
+  }
+  for (int32_t i = fullRows; i < rows; ++i) {
+    for (int32_t j = 0; j < width; ++j) move(i, j);
   }
 }
 
