@@ -280,28 +280,39 @@ void ExchangeRows(Panel& panel, int32_t first, int32_t last, int32_t c0, int32_t
 
 // The pivot row of step k: the largest scale[i] * |e(i, k)| for i >= k,
 // strictly greater, so the first of equals wins, no NaN is ever taken, and
-// a column without any candidate above zero keeps row k. Each lane keeps the
-// first of its own largest; the lanes are then merged by value, then by
-// index, which is the scalar scan's choice.
+// a column without any candidate above zero keeps row k. Two sets of lanes
+// take alternate vectors (two chains of comparisons instead of one); each
+// lane keeps the first of its own largest, and all lanes are then merged by
+// value, then by index, which is the scalar scan's choice.
 int32_t FindPivot(const double* column, const double* scale, int32_t k, int32_t rows) {
   double largest = 0.0;
   int32_t imax = k;
   int32_t i = k;
   if (rows - k >= 2 * kLanes) {
-    Vec best = Vec{};
-    Mask index = Mask{} + k, where = Mask{};
+    Vec best[2] = {Vec{}, Vec{}};
+    Mask index[2] = {Mask{} + k, Mask{} + k}, where = Mask{};
     for (int32_t lane = 0; lane < kLanes; ++lane) where[lane] = k + lane;
-    for (; i + kLanes <= rows; i += kLanes) {
+    auto offer = [&](int32_t set) {
       const Vec candidate = Load(scale + i) * Magnitudes(Load(column + i));
-      const Mask better = candidate > best;
-      best = better ? candidate : best;
-      index = better ? where : index;
+      const Mask better = candidate > best[set];
+      best[set] = better ? candidate : best[set];
+      index[set] = better ? where : index[set];
       where += kLanes;
+      i += kLanes;
+    };
+    while (i + 2 * kLanes <= rows) {
+      offer(0);
+      offer(1);
     }
-    for (int32_t lane = 0; lane < kLanes; ++lane) {
-      if (best[lane] > largest || (best[lane] == largest && largest > 0.0 && index[lane] < imax)) {
-        largest = best[lane];
-        imax = static_cast<int32_t>(index[lane]);
+    if (i + kLanes <= rows) offer(0);
+    for (int32_t set = 0; set < 2; ++set) {
+      for (int32_t lane = 0; lane < kLanes; ++lane) {
+        const double value = best[set][lane];
+        const int32_t row = static_cast<int32_t>(index[set][lane]);
+        if (value > largest || (value == largest && largest > 0.0 && row < imax)) {
+          largest = value;
+          imax = row;
+        }
       }
     }
   }
