@@ -23,6 +23,7 @@
 #include <cstring>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -93,8 +94,10 @@ void BM_OpenBLAS(benchmark::State& state) {
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
 }
 
-// Orders and threads (0 = all): 1 thread, 4 and all for the large orders.
+// Orders and threads (0 = all): the small orders, where the fixed costs of a
+// call show, on 1 thread; the others at 1 thread, 4 and all.
 void Cases(benchmark::internal::Benchmark* b) {
+  for (int64_t n : {50, 200}) b->Args({n, 1});
   for (int64_t n : {100, 300, 1000, 2000}) {
     for (int64_t threads : {1, 4, 0}) b->Args({n, threads});
   }
@@ -126,9 +129,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("\nLESolve time / OpenBLAS dgetrf+dgetrs time (below 1: LESolve faster)\n");
     std::printf("%8s %8s %14s %14s %8s\n", "order", "threads", "LESolve us", "OpenBLAS us",
                 "ratio");
-    for (const auto& entry : ours.single) {
-      const Key& key = entry.first;
-      if (peer.single.count(key) == 0) continue;
+    for (const Key& key : ours.keys()) {
+      if (peer.keys().count(key) == 0) continue;
       const double mine = ours.best(key), theirs = peer.best(key);
       std::printf("%8d %8d %14.1f %14.1f %8.2f\n", key.first, key.second, mine, theirs,
                   mine / theirs);
@@ -142,6 +144,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
     double best(const Key& key) const {
       const auto m = median.find(key);
       return m != median.end() ? m->second : single.at(key);
+    }
+    // With --benchmark_report_aggregates_only only the medians are reported.
+    std::set<Key> keys() const {
+      std::set<Key> all;
+      for (const auto& entry : single) all.insert(entry.first);
+      for (const auto& entry : median) all.insert(entry.first);
+      return all;
     }
   };
   Times ours, peer;
