@@ -94,8 +94,9 @@ class LUdcmp {
   // Threads are started and joined within this constructor, so none
   // outlives it; small matrices are factorised on the calling thread
   // alone.
-  explicit LUdcmp(const Matrix<double>& a) : LUdcmp(a, DefaultEliminationSchedule()) {}
-  explicit LUdcmp(Matrix<double>&& a) : LUdcmp(std::move(a), DefaultEliminationSchedule()) {}
+  explicit LUdcmp(const Matrix<double>& a) : LUdcmp(a, DefaultEliminationSchedule(a.rows())) {}
+  explicit LUdcmp(Matrix<double>&& a)
+      : LUdcmp(std::move(a), DefaultEliminationSchedule(a.rows())) {}
 
   // Solves A x = b: x gets the solution. b and x may be the same Vector.
   // Both must have length() n, else the size report is raised and neither
