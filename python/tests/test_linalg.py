@@ -32,6 +32,16 @@ def test_random_systems_match_numpy_and_the_raw_export_bit_for_bit(rng, n):
     assert np.array_equal(many[:, 0], x)
 
 
+def test_read_only_arrays_are_solved_like_writable_ones(rng):
+    # Read-only arrays cannot lend their buffer for writing: they are passed by address.
+    A, b = rng.normal(size=(6, 6)), rng.normal(size=6)
+    expected = solve(A, b)
+    A.setflags(write=False)
+    b.setflags(write=False)
+    x, det = solve(A, b)
+    assert np.array_equal(x, expected[0]) and det == expected[1]
+
+
 def test_empty_system_has_determinant_one():
     x, det = solve(np.zeros((0, 0)), np.zeros(0))
     assert x.shape == (0,) and det == 1.0
