@@ -228,9 +228,25 @@ double LargestMagnitude(const double* values, int32_t count) {
 void SolveUnitLower(double* x, int64_t ldx, const double* l, int64_t lT, int64_t lS, int32_t size,
                     int32_t cols, double* scratch) {
   if (size <= kLeafWidth) {
-    for (int32_t t = 1; t < size; ++t) {
-      for (int32_t s = 0; s < t; ++s) {
-        SubtractMultiple(x + t * ldx, x + s * ldx, l[t * lT + s * lS], cols);
+    // A vector of columns at a time, its rows kept in registers through all
+    // the steps; the columns left over element by element.
+    int32_t y = 0;
+    for (; y + kLanes <= cols; y += kLanes) {
+      Vec r[kLeafWidth];
+      for (int32_t t = 0; t < size; ++t) r[t] = Load(x + t * ldx + y);
+      for (int32_t t = 1; t < size; ++t) {
+        for (int32_t s = 0; s < t; ++s) {
+          const Vec product = l[t * lT + s * lS] * r[s];
+          r[t] = r[t] - product;
+        }
+      }
+      for (int32_t t = 1; t < size; ++t) Store(x + t * ldx + y, r[t]);
+    }
+    for (; y < cols; ++y) {
+      for (int32_t t = 1; t < size; ++t) {
+        double e = x[t * ldx + y];
+        for (int32_t s = 0; s < t; ++s) e = e - l[t * lT + s * lS] * x[s * ldx + y];
+        x[t * ldx + y] = e;
       }
     }
     return;
