@@ -533,6 +533,13 @@ def minimum_spanning_tree(graph, *, n_nodes=None):
     # grows the new root's component alone. A connected graph takes one call.
     in_tree = np.zeros(n, dtype=np.uint8)
     label, pred, in_trees = _label_setting("Prim", star, 0, permanent=in_tree)
+    if in_trees == n:  # connected: every node but the root joined, by slices alone
+        parent, labels = pred.copy(), label.astype(np.int64)
+        parent[0] = NO_PREDECESSOR
+        children, parents, weights = np.arange(1, n), parent[1:], labels[1:]
+        joined = np.ones(n, dtype=bool)
+        joined[0] = False
+        return _spanning_forest(n, parent, labels, joined, children, parents, weights)
     joined = label >= 0
     joined[0] = False
     while in_trees < n:
@@ -547,7 +554,13 @@ def minimum_spanning_tree(graph, *, n_nodes=None):
     parent = np.where(joined, pred, np.int32(NO_PREDECESSOR))
     labels = np.where(joined, label, np.int64(0))
     children = np.flatnonzero(joined)
-    parents, weights = parent[children], labels[children]
+    return _spanning_forest(n, parent, labels, joined, children, parent[children],
+                            labels[children])
+
+
+def _spanning_forest(n, parent, labels, joined, children, parents, weights):
+    """The result of minimum_spanning_tree from each node's parent and label, and the
+    nodes that joined a tree (``children``) with their parents and weights."""
     edges = np.empty((children.size, 3), dtype=np.int64)
     edges[:, 0], edges[:, 1], edges[:, 2] = parents, children, weights
     return Result(weight=int(weights.sum()), predecessors=parent, labels=labels, edges=edges,
