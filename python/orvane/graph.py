@@ -80,6 +80,15 @@ class _ForwardStar:
 
     def __init__(self, n, first, head, value, order=None):
         self.n, self.first, self.head, self.value, self.order = n, first, head, value, order
+        self._addresses = None
+
+    @property
+    def addresses(self):
+        """The addresses of ``value``, ``head`` and ``first``, as the exports take them."""
+        if self._addresses is None:
+            self._addresses = (self.value.ctypes.data, self.head.ctypes.data,
+                               self.first.ctypes.data)
+        return self._addresses
 
     @classmethod
     def from_arcs(cls, n, tails, heads, values):
@@ -112,19 +121,23 @@ class _ForwardStar:
         except (ImportError, AttributeError):
             return self._undirected_by_numpy()
         n, m = self.n, self.head.size
-        into_first = np.empty(n + 1, dtype=np.int32)
-        into_tail = np.empty(m, dtype=np.int32)
-        into_value = np.empty(m, dtype=np.int32)
-        to_columns(n, n, self.first, self.head, self.value, into_first, into_tail, into_value)
-        first = np.empty(n + 1, dtype=np.int32)
-        head = np.empty(2 * m, dtype=np.int32)
-        value = np.empty(2 * m, dtype=np.int32)
-        # Row i of [own | reversed]: the second block's columns come offset by n.
-        side_by_side(2, n, np.array([n, n], dtype=np.int32),
-                     np.concatenate([self.first, into_first]),
-                     np.concatenate([self.head, into_tail]),
-                     np.concatenate([self.value, into_value]), first, head, value)
-        np.subtract(head, n, out=head, where=head >= n)
+        # All of it in one block: the inputs of the concatenation side by side (the
+        # arcs as given, then the reversed ones, which the counting sort writes in
+        # place), then the result. Several blocks of this size would be given back to
+        # the system at every call (glibc trims its heap beyond twice the largest block
+        # it has unmapped) and cost a page fault per 4 KiB at the next one.
+        block = np.empty(3 * (n + 1) + 8 * m, dtype=np.int32)
+        at = (2 * (n + 1), 2 * (n + 1) + 2 * m, 2 * (n + 1) + 4 * m, 3 * (n + 1) + 4 * m,
+              3 * (n + 1) + 6 * m)
+        sides_first, sides_head, sides_value = block[:at[0]], block[at[0]:at[1]], block[at[1]:at[2]]
+        first, head, value = block[at[2]:at[3]], block[at[3]:at[4]], block[at[4]:]
+        sides_first[:n + 1], sides_head[:m], sides_value[:m] = self.first, self.head, self.value
+        to_columns(n, n, self.first, self.head, self.value, sides_first[n + 1:],
+                   sides_head[m:], sides_value[m:])
+        # Row i of [own | reversed]. The widths 0 and n put both blocks' columns at
+        # offset 0, so the heads come out as node numbers.
+        side_by_side(2, n, np.array([0, n], dtype=np.int32), sides_first, sides_head,
+                     sides_value, first, head, value)
         return _ForwardStar(n, first, head, value)
 
     def _undirected_by_numpy(self):
@@ -173,11 +186,12 @@ def _int32_values(values, what):
     and whole. ``what`` names them (plural) in the message.
     """
     array = np.asarray(values)
-    if array.dtype.kind in "iu" and array.size:
-        low, high = array.min(), array.max()
-        if low < 0:
+    kind, size = array.dtype.kind, array.dtype.itemsize
+    if kind in "iu" and array.size:
+        if kind == "i" and array.min() < 0:
             raise ValueError(f"negative {what} are not allowed")
-        if high > INT32_MAX:
+        # Only wider types, and unsigned ones of 32 bits, can hold more than int32 does.
+        if (size > 4 or (kind == "u" and size == 4)) and array.max() > INT32_MAX:
             raise ValueError(f"{what} must stay within the 32-bit range (at most {INT32_MAX})")
         return int_array(array)
     if array.dtype.kind == "b":
@@ -206,6 +220,8 @@ def _is_networkx(graph):
 
 def _star(graph, n_nodes, what, nx_attribute):
     """The forward star of any accepted graph form, its values checked as ``what``."""
+    if hasattr(graph, "tocsr") and hasattr(graph, "shape"):
+        return _from_sparse(graph, what)
     if _is_networkx(graph):
         graph = _from_networkx(graph, nx_attribute)
     elif isinstance(graph, (list, tuple)) and graph and isinstance(graph[0], tuple):
@@ -298,16 +314,22 @@ def _flag(name, value):
 
 
 def _label_setting(export, star, source, permanent=None):
+    """Labels, predecessors and the count of nodes made permanent by one call of the
+    export named ``export`` (``Dijkstra``, ``Prim``); ``permanent`` is updated in place
+    when given."""
     n = star.n
-    count = ctypes.c_int32()
-    flags = np.zeros(n, dtype=np.uint8) if permanent is None else permanent
-    out = np.empty((2, n), dtype=np.int32)  # labels, then predecessors
-    label, pred = out
-    ok = export(int_ref(n), int_ref(source), ptr(star.value), ptr(star.head), ptr(star.first),
-                ctypes.byref(count), ptr(flags), ptr(label), ptr(pred))
+    # n, source, the count, the labels, the predecessors and (unless given) the
+    # permanent flags, cleared, in one block at one address.
+    frame = np.zeros(3 + 2 * n + (0 if permanent is not None else (n + 3) // 4),
+                     dtype=np.int32)
+    frame[0], frame[1] = n, source
+    at = frame.ctypes.data
+    flags = at + 12 + 8 * n if permanent is None else permanent.ctypes.data
+    ok = raw._by_address(export)(at, at + 4, *star.addresses, at + 8, flags, at + 12,
+                                 at + 12 + 4 * n)
     if not ok:  # the checks above make this unreachable; never report garbage
         raise RuntimeError("the export refused a graph that passed the package's checks")
-    return label, pred
+    return frame[3:3 + n], frame[3 + n:3 + 2 * n], int(frame[2])
 
 
 def shortest_paths(graph, source=0, directed=True, return_predecessors=False, *, n_nodes=None):
@@ -361,12 +383,14 @@ def shortest_paths(graph, source=0, directed=True, return_predecessors=False, *,
     return_predecessors = _flag("return_predecessors", return_predecessors)
     star = _star(graph, n_nodes, "weights", "weight")
     n = star.n
-    if source is None or np.ndim(source) > 1:
+    single = type(source) is int and 0 <= source < n
+    if single:
+        sources = [source]
+    elif source is None or np.ndim(source) > 1:
         raise ValueError(f"source must be a node number or a 1-D sequence of them, not "
                          f"{source!r}")
-    single = np.ndim(source) == 0
-    if single:
-        sources = [integer_scalar("source", source, low=0, high=n - 1)]
+    elif np.ndim(source) == 0:
+        single, sources = True, [integer_scalar("source", source, low=0, high=n - 1)]
     else:
         sources = integer_input("source", source, low=0, high=n - 1).tolist()
         if not sources:
@@ -374,18 +398,19 @@ def shortest_paths(graph, source=0, directed=True, return_predecessors=False, *,
     _check_path_lengths(star.value, n)
     if not directed:
         star = star.undirected()
-    dist = np.empty((len(sources), n))
-    preds = np.empty((len(sources), n), dtype=np.int32)
-    for row, s in enumerate(sources):
-        label, pred = _label_setting(raw.Dijkstra, star, s)
+    dist, preds = [], []
+    for s in sources:
+        label, pred, _ = _label_setting("Dijkstra", star, s)
         reached = label >= 0
-        np.copyto(dist[row], label)
-        dist[row][~reached] = np.inf
-        np.copyto(preds[row], pred)
-        preds[row][~reached] = NO_PREDECESSOR
-        preds[row, s] = NO_PREDECESSOR
+        dist.append(np.where(reached, label, np.inf))
+        if return_predecessors:
+            pred = np.where(reached, pred, np.int32(NO_PREDECESSOR))
+            pred[s] = NO_PREDECESSOR
+            preds.append(pred)
     if single:
-        dist, preds = dist[0], preds[0]
+        dist, preds = dist[0], (preds[0] if preds else None)
+    else:
+        dist, preds = np.stack(dist), (np.stack(preds) if preds else None)
     return (dist, preds) if return_predecessors else dist
 
 
@@ -428,6 +453,12 @@ def minimum_spanning_tree(graph, *, n_nodes=None):
     ValueError
         As for :func:`shortest_paths`.
 
+    Notes
+    -----
+    ``tree`` is assembled from arrays already in canonical CSR form (int32
+    indices, ascending within each row, no duplicates), without the checks of
+    scipy's constructor, which would cost more than the tree on small graphs.
+
     Examples
     --------
     >>> from orvane.graph import minimum_spanning_tree
@@ -439,40 +470,74 @@ def minimum_spanning_tree(graph, *, n_nodes=None):
     # Nodes already in a tree are flagged permanent, so that each further call
     # grows the new root's component alone. A connected graph takes one call.
     in_tree = np.zeros(n, dtype=np.uint8)
-    label, pred = _label_setting(raw.Prim, star, 0, permanent=in_tree)
+    label, pred, in_trees = _label_setting("Prim", star, 0, permanent=in_tree)
     joined = label >= 0
-    parent = np.where(joined, pred, np.int32(NO_PREDECESSOR))
-    labels = np.where(joined, label, 0).astype(np.int64)
-    parent[0], labels[0] = NO_PREDECESSOR, 0
-    in_tree[0] = 1
-    while not in_tree.all():
+    joined[0] = False
+    while in_trees < n:
         root = int(np.argmin(in_tree))
         before = in_tree.copy()
-        label, pred = _label_setting(raw.Prim, star, root, permanent=in_tree)
-        joined = (label >= 0) & (before == 0)
-        joined[root] = False
-        parent[joined] = pred[joined]
-        labels[joined] = label[joined]
-        in_tree[root] = 1
-    children = np.flatnonzero(parent != NO_PREDECESSOR)
-    parents = parent[children]
-    edges = np.column_stack([parents, children, labels[children]]).astype(np.int64)
-    return Result(weight=int(labels.sum()), predecessors=parent, labels=labels, edges=edges,
-                  tree=_tree_matrix(n, parents, children, labels))
+        more_label, more_pred, count = _label_setting("Prim", star, root, permanent=in_tree)
+        more = (more_label >= 0) & (before == 0)
+        more[root] = False
+        label[more], pred[more] = more_label[more], more_pred[more]
+        joined |= more
+        in_trees += count
+    parent = np.where(joined, pred, np.int32(NO_PREDECESSOR))
+    labels = np.where(joined, label, np.int64(0))
+    children = np.flatnonzero(joined)
+    parents, weights = parent[children], labels[children]
+    edges = np.empty((children.size, 3), dtype=np.int64)
+    edges[:, 0], edges[:, 1], edges[:, 2] = parents, children, weights
+    return Result(weight=int(weights.sum()), predecessors=parent, labels=labels, edges=edges,
+                  tree=_tree_matrix(n, joined, parents, weights))
 
 
-def _tree_matrix(n, parents, children, labels):
-    """The weight at [parent, child], in CSR form, as scipy.sparse.csgraph gives a tree."""
+def _tree_matrix(n, joined, parents, weights):
+    """The weight at [parent, child], in CSR form, as scipy.sparse.csgraph gives a tree.
+
+    ``parents`` and ``weights`` belong to the nodes flagged in ``joined``, in node
+    order: a matrix with one entry per such row, at column = parent, whose
+    transpose (scipy's compiled conversion, a stable counting sort) is the tree
+    with each parent's children in ascending order.
+    """
     try:
-        from scipy.sparse import csr_matrix
-    except ImportError:
+        from scipy.sparse import _sparsetools
+        to_columns = _sparsetools.csr_tocsc
+    except (ImportError, AttributeError):
         return None
-    by_parent = np.argsort(parents, kind="stable")
-    indptr = np.zeros(n + 1, dtype=np.int32)
-    np.cumsum(np.bincount(parents, minlength=n), out=indptr[1:])
-    child = children[by_parent]
-    return csr_matrix((labels[child].astype(np.float64), child.astype(np.int32), indptr),
-                      shape=(n, n))
+    by_child = np.zeros(n + 1, dtype=np.int32)
+    np.cumsum(joined, out=by_child[1:])
+    k = parents.size
+    indptr, indices, data = (np.empty(n + 1, dtype=np.int32), np.empty(k, dtype=np.int32),
+                             np.empty(k))
+    to_columns(n, n, by_child, parents, weights.astype(np.float64), indptr, indices, data)
+    return _canonical_csr(n, data, indices, indptr)
+
+
+_EMPTY_CSR = {}
+
+
+def _canonical_csr(n, data, indices, indptr):
+    """An n x n scipy CSR matrix of arrays already in canonical form (int32 indices in
+    range, ascending within each row, no duplicates), without the constructor.
+
+    The constructor's checks and conversions cost more than building a small tree;
+    the arrays are made here and known to be well formed. The other attributes
+    are those the constructor gives an empty matrix of the same shape (public
+    ``data``, ``indices`` and ``indptr`` replaced); where a scipy version does not
+    allow that, the constructor is used.
+    """
+    from scipy.sparse import csr_matrix
+    empty = _EMPTY_CSR.get(n)
+    if empty is None:
+        empty = _EMPTY_CSR.setdefault(n, csr_matrix((n, n)))
+    try:
+        matrix = csr_matrix.__new__(csr_matrix)
+        matrix.__dict__.update(empty.__dict__)
+    except (AttributeError, TypeError):
+        return csr_matrix((data, indices, indptr), shape=(n, n))
+    matrix.data, matrix.indices, matrix.indptr = data, indices, indptr
+    return matrix
 
 
 def maximum_flow(graph, source, sink, *, n_nodes=None):

@@ -21,6 +21,7 @@ def no_export_may_run(monkeypatch):
 
     for name in raw.SIGNATURES:
         monkeypatch.setattr(raw, name, reached, raising=False)
+    monkeypatch.setattr(raw, "_by_address", lambda name: reached)
 
     class Fills:
         FillRanMT = FillUnifMT = FillTriaMT = staticmethod(reached)

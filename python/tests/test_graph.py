@@ -55,6 +55,12 @@ def test_shortest_paths_match_scipy_and_the_raw_export(rng, n, density):
         assert np.array_equal(np.where(label >= 0, label, np.inf), dist)
         assert np.array_equal(np.where(raw_pred >= 0, raw_pred, -9999)[reached & (pred >= 0)],
                               pred[reached & (pred >= 0)])
+    # Several sources give one row per source, as the same calls one by one do.
+    sources = np.array([n - 1, 0, n // 2])
+    dists, preds = shortest_paths(dense, sources, return_predecessors=True)
+    for row, source in enumerate(sources):  # numpy integers as well as ints
+        dist, pred = shortest_paths(dense, source, return_predecessors=True)
+        assert np.array_equal(dists[row], dist) and np.array_equal(preds[row], pred)
 
 
 def test_input_forms_agree_and_sparse_keeps_explicit_zero_arcs():
@@ -103,6 +109,16 @@ def test_spanning_forest_weight_matches_scipy_and_networkx(rng, n, density):
     for parent, child, weight in tree.edges:
         assert symmetric[parent, child] == weight
     assert np.sum(tree.predecessors == -9999) == components
+    # The tree matrix is assembled without scipy's constructor: it must equal the
+    # constructor's, pass scipy's full format check and work in arithmetic.
+    parents, children, weights = tree.edges.T
+    expected = scipy_sparse.csr_matrix((weights.astype(float), (parents, children)),
+                                       shape=(n, n))
+    assert scipy_sparse.isspmatrix_csr(tree.tree) and tree.tree.dtype == np.float64
+    tree.tree.check_format(full_check=True)
+    assert tree.tree.has_sorted_indices and tree.tree.has_canonical_format
+    assert (tree.tree != expected).nnz == 0
+    assert np.array_equal((tree.tree + tree.tree.T).toarray(), (expected + expected.T).toarray())
     assert tree.tree.sum() == tree.weight
     # The first tree is the export's, grown from node 0 over both directions of every arc
     # (the labels; a parent can differ where two arcs are equally light).
