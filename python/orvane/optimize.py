@@ -219,16 +219,14 @@ _CONDITION_LIMIT = 1e13
 
 
 class _RatioTest:
-    """The two-pass ratio test of the two-phase driver, with its scratch arrays made once
-    per phase rather than once per step."""
+    """The two-pass ratio test of the two-phase driver, on the rows whose entry can be a
+    pivot only (a few numpy calls on short arrays: it runs once per export call)."""
 
     def __init__(self, m, options):
         self.pivot_tol = options["pivot_tol"]
         self.feas_tol = options["feas_tol"]
         self.work = np.empty(m)
-        self.ratios = np.empty(m)
         self.real = np.empty(m, dtype=bool)
-        self.reaching = np.empty(m, dtype=bool)
 
     def leaving(self, column, basic_values):
         """The basis position that leaves when ``column`` (the entering column of the
@@ -236,22 +234,22 @@ class _RatioTest:
         among the rows that reach that step the one with the largest pivot. Entries up
         to ``pivot_tol * max(1, |column|)`` are no pivots; -1 when no entry limits the
         step."""
-        work, ratios, real, reaching = self.work, self.ratios, self.real, self.reaching
+        work = self.work
         np.abs(column, out=work)
-        threshold = self.pivot_tol * max(1.0, float(work.max()))
-        np.greater(column, threshold, out=real)
-        np.add(basic_values, self.feas_tol, out=work)
-        ratios.fill(np.inf)
-        np.divide(work, column, out=ratios, where=real)
-        step = ratios.min()
-        if step == np.inf and not real.any():
+        threshold = self.pivot_tol * max(1.0, float(work[work.argmax()]))
+        rows = np.greater(column, threshold, out=self.real).nonzero()[0]
+        if rows.size == 0:
             return -1
-        np.multiply(column, step, out=work)
-        np.less_equal(basic_values, work, out=reaching)
-        np.logical_and(real, reaching, out=reaching)
-        work.fill(-np.inf)
-        np.copyto(work, column, where=reaching)
-        return int(work.argmax())
+        pivots = column[rows]
+        values = basic_values[rows]
+        ratios = values + self.feas_tol
+        ratios /= pivots
+        step = ratios[ratios.argmin()]
+        reaching = np.where(values <= step * pivots, pivots, -np.inf)
+        best = reaching.argmax()
+        if reaching[best] == -np.inf:
+            return 0  # no row reaches the step (rounding): the first, as argmax gives
+        return int(rows[best])
 
 
 class _Stop(Exception):
@@ -354,10 +352,7 @@ class _TwoPhase:
         by_column = ex.columns_of_tableau
         call = ex.call
         weights = np.ones(n + m)  # devex reference weights, a new framework each phase
-        weights_of_structural = weights[:n]
-        score = np.empty(n)
         eligible = np.empty(n, dtype=bool)
-        ineligible = np.empty(n, dtype=bool)
         pivot_row = np.empty(n + m)
         ratio = _RatioTest(m, self.options)
         # The basic values for the perturbed b, by variable: updated by each step, solved
@@ -388,23 +383,18 @@ class _TwoPhase:
             # sqrt(1 + |B^-1 a_j|^2): exactly (the tableau holds every B^-1 a_j, but
             # reading it all costs a tenth of a call), or devex's estimate of it.
             np.greater(reduced, opt_tol, out=eligible)  # a basic variable prices at 0.0
-            if exact_edges:
-                if not eligible.any():
-                    entering = -1
-                else:
-                    candidates = np.flatnonzero(eligible)
-                    rows_of_columns = by_column[candidates]
-                    lengths = 1.0 + np.einsum("ij,ij->i", rows_of_columns, rows_of_columns)
-                    entering = int(candidates[np.argmax(reduced[candidates] ** 2 / lengths)])
+            candidates = eligible.nonzero()[0]
+            if candidates.size == 0:
+                entering = -1
+            elif exact_edges:
+                rows_of_columns = by_column[candidates]
+                lengths = 1.0 + np.einsum("ij,ij->i", rows_of_columns, rows_of_columns)
+                entering = int(candidates[np.argmax(reduced[candidates] ** 2 / lengths)])
             else:
-                # Eligible scores are >= 0 (or NaN), so a best score of -1 means none.
-                np.multiply(reduced, reduced, out=score)
-                np.divide(score, weights_of_structural, out=score)
-                np.logical_not(eligible, out=ineligible)
-                np.copyto(score, -1.0, where=ineligible)
-                entering = int(score.argmax())
-                if score[entering] == -1.0:
-                    entering = -1
+                gains = reduced[candidates]
+                gains *= gains
+                gains /= weights[candidates]
+                entering = int(candidates[gains.argmax()])
             if entering < 0:
                 base[:] = before  # undo a step taken on a reduced cost that is noise
                 return "optimal"
@@ -417,7 +407,7 @@ class _TwoPhase:
                 return "unbounded"
             column = by_column[entering]
             base[:] = before
-            basic = np.flatnonzero(before)
+            basic = before.nonzero()[0]
             if since_solve >= _RESOLVE:
                 values[:] = 0.0
                 values[basic] = ex.solve(ex.b)
