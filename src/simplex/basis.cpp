@@ -4,6 +4,18 @@
 
 namespace orvane {
 
+namespace {
+
+// Column p of work.MatB = the column in A of the basic variable at position p.
+void FillBasis(const double* A, int32_t m, SimplexWork& work) {
+  for (int32_t p = 0; p < m; ++p) {
+    const double* column = A + ColumnStart(work.IndexB[p], m);
+    for (int32_t r = 0; r < m; ++r) work.MatB[r][p] = column[r];
+  }
+}
+
+}  // namespace
+
 void AssembleBasis(int64_t variableCount, int32_t m, const uint8_t* Base, const double* A,
                    SimplexWork& work) {
   if (work.factors.has_value()) {
@@ -16,11 +28,10 @@ void AssembleBasis(int64_t variableCount, int32_t m, const uint8_t* Base, const 
   int32_t p = 0;
   for (int64_t k = 0; k < variableCount && p < m; ++k) {
     if (Base[k] == 0) continue;
-    const double* column = A + ColumnStart(k, m);
-    for (int32_t r = 0; r < m; ++r) work.MatB[r][p] = column[r];
     work.IndexB[p] = static_cast<int32_t>(k);
     ++p;
   }
+  FillBasis(A, m, work);
 }
 
 void PrepareIteration(int64_t variableCount, int32_t m, const double* c, const uint8_t* Base,
@@ -30,7 +41,16 @@ void PrepareIteration(int64_t variableCount, int32_t m, const double* c, const u
   for (int32_t p = 0; p < m; ++p) work.VecCB[p] = c[work.IndexB[p]];
 }
 
-bool FactoriseBasis(SimplexWork& work) {
+bool FactoriseBasis(const double* A, SimplexWork& work) {
+  switch (LUdcmp::factoriseSkippingZeros(work.MatB, work.factors)) {
+    case ZeroSkipping::done:
+      return work.factors->determinant() != 0.0;
+    case ZeroSkipping::spoilt:
+      FillBasis(A, work.MatB.rows(), work);
+      break;
+    case ZeroSkipping::declined:
+      break;
+  }
   try {
     work.factors.emplace(std::move(work.MatB), work.schedule, work.team);
   } catch (int) {
