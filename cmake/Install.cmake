@@ -1,5 +1,5 @@
 # Installation: the library, the public header, a CMake package
-# (find_package(Orvane) gives Orvane::Orvane) and a relocatable pkg-config file.
+# (find_package(Orvane) gives Orvane::Orvane and Orvane::OrvaneArrays) and a relocatable pkg-config file.
 include(CMakePackageConfigHelpers)
 
 install(TARGETS Orvane EXPORT OrvaneTargets
