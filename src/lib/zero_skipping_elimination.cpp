@@ -15,14 +15,9 @@ namespace {
 typedef double Pair __attribute__((vector_size(16), aligned(8)));
 typedef long long PairBits __attribute__((vector_size(16), aligned(8)));
 
-// The exponent of an infinity or NaN, all ones, carries into the sign bit
-// when the lowest exponent bit is added; no other exponent does.
-constexpr long long kExponentBits = 0x7ff0000000000000LL;
-constexpr long long kLowestExponentBit = 0x0010000000000000LL;
 constexpr long long kMinusZeroBits = static_cast<long long>(UINT64_C(0x8000000000000000));
 
 inline Pair LoadPair(const double* p) { return *reinterpret_cast<const Pair*>(p); }
-inline PairBits LoadPairBits(const double* p) { return *reinterpret_cast<const PairBits*>(p); }
 
 inline long long BitsOf(double v) {
   long long bits;
@@ -30,12 +25,17 @@ inline long long BitsOf(double v) {
   return bits;
 }
 
-// Sign bit set: v is infinite or NaN.
-inline long long NotFinite(long long bits) { return (bits & kExponentBits) + kLowestExponentBit; }
+// Sign bit set in a lane: its value is infinite or NaN (v - v is then NaN,
+// else 0), or -0 (a zero whose bits are the sign bit alone). Only SSE2's
+// operations on doubles and bit masks, which the baseline has.
+inline PairBits OddLanes(Pair v) {
+  const Pair difference = v - v;
+  return (PairBits)(difference != difference) | ((PairBits)(v == 0.0) & (PairBits)v);
+}
 
-// Sign bit set: an entry is infinite, NaN or -0.
-inline long long Odd(long long bits) {
-  return NotFinite(bits) | (bits == kMinusZeroBits ? kMinusZeroBits : 0);
+inline bool Odd(double v) {
+  const double difference = v - v;
+  return difference != difference || (v == 0.0 && (BitsOf(v) & kMinusZeroBits) != 0);
 }
 
 // Scale of each row (1 / its largest magnitude, the same in any order of
@@ -50,19 +50,19 @@ bool ScaleRows(const Matrix<double>& f, std::vector<double>& scale) {
     PairBits odd = {0, 0};
     int32_t j = 0;
     for (; j + 2 <= n; j += 2) {
-      const PairBits bits = LoadPairBits(row + j);
-      odd |= ((bits & kExponentBits) + kLowestExponentBit) | (bits == kMinusZeroBits);
-      const Pair magnitude = (Pair)((PairBits)LoadPair(row + j) & ~(PairBits)signs);
+      const Pair v = LoadPair(row + j);
+      odd |= OddLanes(v);
+      const Pair magnitude = (Pair)((PairBits)v & ~(PairBits)signs);
       largest = magnitude > largest ? magnitude : largest;
     }
     double top = largest[0] > largest[1] ? largest[0] : largest[1];
-    long long oddBits = odd[0] | odd[1];
+    bool oddBits = (odd[0] | odd[1]) < 0;
     for (; j < n; ++j) {
-      oddBits |= Odd(BitsOf(row[j]));
+      oddBits = oddBits || Odd(row[j]);
       const double magnitude = __builtin_fabs(row[j]);
       top = magnitude > top ? magnitude : top;
     }
-    if (oddBits < 0 || top == 0.0) return false;
+    if (oddBits || top == 0.0) return false;
     scale[static_cast<size_t>(i)] = 1.0 / top;
   }
   return true;
@@ -71,14 +71,17 @@ bool ScaleRows(const Matrix<double>& f, std::vector<double>& scale) {
 bool AllFinite(const Matrix<double>& f) {
   const int32_t n = f.rows();
   PairBits odd = {0, 0};
-  long long oddBits = 0;
+  bool oddBits = false;
   for (int32_t i = 0; i < n; ++i) {
     const double* row = f[i];
     int32_t j = 0;
-    for (; j + 2 <= n; j += 2) odd |= (LoadPairBits(row + j) & kExponentBits) + kLowestExponentBit;
-    for (; j < n; ++j) oddBits |= NotFinite(BitsOf(row[j]));
+    for (; j + 2 <= n; j += 2) {
+      const Pair difference = LoadPair(row + j) - LoadPair(row + j);
+      odd |= (PairBits)(difference != difference);
+    }
+    for (; j < n; ++j) oddBits = oddBits || row[j] - row[j] != row[j] - row[j];
   }
-  return (oddBits | odd[0] | odd[1]) >= 0;
+  return !oddBits && (odd[0] | odd[1]) == 0;
 }
 
 // runs[0 .. 2r-1]: the r runs [begin, end) of the non-zero entries of row
