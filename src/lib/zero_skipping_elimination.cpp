@@ -100,6 +100,44 @@ int32_t NonZeroRuns(const double* row, int32_t k, int32_t n, int32_t* runs) {
   return count;
 }
 
+// The pivot search of the plain elimination: the first row i >= k with the
+// largest scaled magnitude scale[i] * |f[i][k]| above 0.0 (a NaN never
+// wins), or k when there is none. Four rows at a time, each of four
+// searches keeping its own first largest, so that the comparisons do not
+// wait for one another; the first of the largest among them is the plain
+// search's.
+int32_t PivotRow(const Matrix<double>& f, const std::vector<double>& scale, int32_t k) {
+  const int32_t n = f.rows();
+  double big[4] = {0.0, 0.0, 0.0, 0.0};
+  int32_t at[4] = {k, k, k, k};
+  int32_t i = k;
+  for (; i + 4 <= n; i += 4) {
+    for (int32_t q = 0; q < 4; ++q) {
+      const double t = scale[static_cast<size_t>(i + q)] * __builtin_fabs(f[i + q][k]);
+      if (t > big[q]) {
+        big[q] = t;
+        at[q] = i + q;
+      }
+    }
+  }
+  for (; i < n; ++i) {
+    const double t = scale[static_cast<size_t>(i)] * __builtin_fabs(f[i][k]);
+    if (t > big[0]) {
+      big[0] = t;
+      at[0] = i;
+    }
+  }
+  double largest = 0.0;
+  int32_t row = k;
+  for (int32_t q = 0; q < 4; ++q) {
+    if (big[q] > largest || (big[q] == largest && largest > 0.0 && at[q] < row)) {
+      largest = big[q];
+      row = at[q];
+    }
+  }
+  return row;
+}
+
 }  // namespace
 
 ZeroSkipping EliminateSkippingZeros(Matrix<double>& f, Vector<int32_t>& pivotRows, double& parity) {
@@ -109,17 +147,7 @@ ZeroSkipping EliminateSkippingZeros(Matrix<double>& f, Vector<int32_t>& pivotRow
   std::vector<int32_t> runs(static_cast<size_t>(n > 0 ? n + 1 : 0));
 
   for (int32_t k = 0; k < n; ++k) {
-    // The pivot search of the plain elimination: strictly greater wins, so
-    // the first of equal scaled magnitudes is taken and a NaN never is.
-    double big = 0.0;
-    int32_t imax = k;
-    for (int32_t i = k; i < n; ++i) {
-      const double t = scale[static_cast<size_t>(i)] * __builtin_fabs(f[i][k]);
-      if (t > big) {
-        big = t;
-        imax = i;
-      }
-    }
+    const int32_t imax = PivotRow(f, scale, k);
     if (imax != k) {
       std::swap_ranges(f[k], f[k] + n, f[imax]);
       parity = -parity;

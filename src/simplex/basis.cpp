@@ -7,10 +7,18 @@ namespace orvane {
 namespace {
 
 // Column p of work.MatB = the column in A of the basic variable at position p.
+// Eight columns at a time, so that each row of MatB is written a cache line
+// at a time rather than one element per line.
 void FillBasis(const double* A, int32_t m, SimplexWork& work) {
-  for (int32_t p = 0; p < m; ++p) {
-    const double* column = A + ColumnStart(work.IndexB[p], m);
-    for (int32_t r = 0; r < m; ++r) work.MatB[r][p] = column[r];
+  constexpr int32_t kBlock = 8;
+  const double* columns[kBlock];
+  for (int32_t p0 = 0; p0 < m; p0 += kBlock) {
+    const int32_t width = m - p0 < kBlock ? m - p0 : kBlock;
+    for (int32_t q = 0; q < width; ++q) columns[q] = A + ColumnStart(work.IndexB[p0 + q], m);
+    for (int32_t r = 0; r < m; ++r) {
+      double* row = work.MatB[r] + p0;
+      for (int32_t q = 0; q < width; ++q) row[q] = columns[q][r];
+    }
   }
 }
 

@@ -36,7 +36,7 @@ int32_t IterSimplex(const int32_t* n, const int32_t* m, const double* c, uint8_t
     }
   }
 
-  alu.solve(work.VecB, work.SolLU);
+  pricing.solveBasicValues(mv, work.VecB, work.SolLU);
   for (int32_t t = 0; t < mv; ++t) SolB[t] = work.SolLU[t];
   auto writeWholeTableau = [&]() {
     if (!onDemand) return;

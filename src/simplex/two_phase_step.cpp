@@ -54,7 +54,7 @@ StepOutcome PasoDosFases(const int32_t* n, const int32_t* m, const double* c, ui
     }
   }
 
-  alu.solve(work.VecB, work.SolLU);
+  pricing.solveBasicValues(mv, work.VecB, work.SolLU);
   double objective = 0.0;
   for (int32_t t = 0; t < mv; ++t) objective = objective + work.VecCB[t] * work.SolLU[t];
   *Z = objective;
