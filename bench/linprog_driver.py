@@ -1,17 +1,30 @@
 """How much of linprog's time is its own: the Python side of each IterSimplex2 call, and
 the total time on the shared Netlib problems.
 
-Usage: python3 bench/linprog_driver.py [--calls 50] [--problem capri.mps] [--netlib]
-                                       [--repeat 5] [--pricing devex|steepest-edge]
+Usage: python3 bench/linprog_driver.py [--table] [--netlib] [--calls 50]
+                                       [--problem capri.mps] [--repeat 5]
+                                       [--pricing devex|steepest-edge]
 
-The share: the first CALLS IterSimplex2 calls that linprog makes on PROBLEM, timed from
-the start of the first to the start of the call after the last; the export's own time
-is taken around the ctypes call itself, everything else (argument passing, pricing,
-ratio test, bookkeeping) is the driver's. The share is measured in the thread's CPU
-time, which a busy machine does not inflate (run with ORVANE_NUM_THREADS=1 and
-OPENBLAS_NUM_THREADS=1, so that all the work is on this thread); the seconds per call
-are wall time. Medians of REPEAT runs. Run it with the package and library to be
-measured (PYTHONPATH, ORVANE_LIBRARY).
+Each IterSimplex2 call that linprog makes is timed around the export itself (the
+ctypes call, with the same unchecked prototype the driver uses); the time from the end
+of one call to the start of the next is the driver's: pricing, ratio test, bookkeeping,
+argument passing. A call's share is its gap / (gap + export time); the first call has
+no gap before it and counts only as export time.
+
+--table    every one of the 23 problems, whole solves: the median export and driver
+           time per call, the median of the calls' shares, and the share of the time
+           between the first and the last call; then the median and the worst problem
+           and the share over every call of every problem.
+--netlib   the total wall and CPU time of the 23 solves (linprog as a user calls it,
+           nothing wrapped).
+default    the first CALLS calls on PROBLEM (the figure of earlier runs).
+
+Times are wall time (perf_counter: cheap to read, unlike the thread's CPU clock, whose
+1.5 us per read would itself be a sizeable part of a small problem's gap); each figure
+is the median of REPEAT runs, which a busy machine's occasional preemption does not
+move. Run with ORVANE_NUM_THREADS=1 and OPENBLAS_NUM_THREADS=1 (one thread, as the
+figures are stated) and the package and library to be measured (PYTHONPATH,
+ORVANE_LIBRARY).
 """
 
 import argparse
@@ -20,12 +33,13 @@ import pathlib
 import statistics
 import time
 
-from orvane import linprog, raw
+import numpy as np
+
+from orvane import linprog, optimize, raw
 from orvane.io import read_mps
 
 DATA = pathlib.Path(os.environ.get("ORVANE_SHARED_DATA",
                                    pathlib.Path(__file__).resolve().parents[2] / "shared" / "data"))
-
 
 OPTIONS = {}
 
@@ -34,40 +48,75 @@ class _Enough(Exception):
     pass
 
 
-def driver_share(path, calls):
-    """(share of the time outside the export, export seconds per call, calls timed)."""
-    export = raw.IterSimplex2  # resolved once; linprog finds the wrapper below instead
-    starts, inside, wall = [], [], []
+def netlib_rows():
+    table = DATA / "netlib" / "optima.tsv"
+    return [line.split("\t") for line in table.read_text().splitlines()
+            if line and not line.startswith("#")]
 
-    def timed(*arguments):
-        start = time.thread_time()
-        starts.append(start)
-        if len(starts) > calls:
+
+def timed_calls(arguments, calls=None):
+    """linprog on ``arguments`` with every export call timed: (gaps, export times) in
+    seconds, ``gaps[k]`` being the time before call ``k + 1``."""
+    checked = raw.IterSimplex2
+    export = optimize._unchecked(checked)
+    clock = time.perf_counter
+    starts, ends = [], []
+
+    def timed(*pointers):
+        if calls is not None and len(starts) == calls:
             raise _Enough
-        begun = time.perf_counter()
-        code = export(*arguments)
-        wall.append(time.perf_counter() - begun)
-        inside.append(time.thread_time() - start)
+        starts.append(clock())
+        code = export(*pointers)
+        ends.append(clock())
         return code
 
-    raw._bound["IterSimplex2"] = timed
+    raw._bound["IterSimplex2"] = timed  # read when linprog builds its arguments
     try:
-        linprog(**read_mps(path).linprog_args(), options=OPTIONS)
+        linprog(**arguments, options=OPTIONS)
     except _Enough:
         pass
     finally:
-        raw._bound["IterSimplex2"] = export
-    if len(starts) <= calls:
-        raise SystemExit(f"{path.name} took only {len(starts)} calls; ask for fewer")
-    span = starts[calls] - starts[0]
-    return 1.0 - sum(inside) / span, sum(wall) / calls
+        raw._bound["IterSimplex2"] = checked
+    start, end = np.array(starts), np.array(ends)
+    return start[1:] - end[:-1], end - start
+
+
+def shares(arguments, repeat, calls=None):
+    """Median over ``repeat`` solves of: calls, export and driver seconds per call (median
+    over the calls), the median call's share, the share of the span of the calls, and the
+    summed gaps and export times (for the share over every problem)."""
+    runs = []
+    for _ in range(repeat):
+        gaps, inside = timed_calls(arguments, calls)
+        if gaps.size == 0:
+            raise SystemExit("a problem took a single call: nothing to measure")
+        per_call = gaps / (gaps + inside[1:])
+        runs.append((inside.size, np.median(inside), np.median(gaps), np.median(per_call),
+                     gaps.sum() / (gaps.sum() + inside[1:].sum()), gaps.sum(), inside[1:].sum()))
+    return [runs[0][0]] + [statistics.median(r[k] for r in runs) for k in range(1, 7)]
+
+
+def share_table(repeat):
+    print(f"{'problem':10} {'calls':>5} {'export us':>10} {'driver us':>10} "
+          f"{'share/call':>10} {'share':>7}")
+    rows = []
+    for row in netlib_rows():
+        arguments = read_mps(DATA / "netlib" / row[1]).linprog_args()
+        calls, export, gap, per_call, share, gaps, inside = shares(arguments, repeat)
+        rows.append((row[0], per_call, share, gaps, inside))
+        print(f"{row[0]:10} {calls:5d} {export * 1e6:10.1f} {gap * 1e6:10.1f} "
+              f"{per_call * 100:9.2f}% {share * 100:6.2f}%")
+    per_call = [r[1] for r in rows]
+    worst = max(rows, key=lambda r: r[1])
+    overall = sum(r[3] for r in rows) / sum(r[3] + r[4] for r in rows)
+    print(f"share per call: median problem {statistics.median(per_call) * 100:.2f}%, "
+          f"worst {worst[0]} {worst[1] * 100:.2f}%; over every call of the 23 problems "
+          f"{overall * 100:.2f}% (medians of {repeat} solves)")
 
 
 def netlib_total():
-    table = DATA / "netlib" / "optima.tsv"
-    rows = [line.split("\t") for line in table.read_text().splitlines()
-            if line and not line.startswith("#")]
     total, cpu, solved = 0.0, 0.0, 0
+    rows = netlib_rows()
     for row in rows:
         arguments = read_mps(DATA / "netlib" / row[1]).linprog_args()
         start, start_cpu = time.perf_counter(), time.thread_time()
@@ -83,6 +132,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--calls", type=int, default=50)
     parser.add_argument("--problem", default="capri.mps")
+    parser.add_argument("--table", action="store_true", help="the share on every problem")
     parser.add_argument("--netlib", action="store_true", help="also the 23 problems' total")
     parser.add_argument("--repeat", type=int, default=5)
     parser.add_argument("--pricing", help="linprog's pricing option (default: its own)")
@@ -90,11 +140,14 @@ def main():
     if args.pricing:
         OPTIONS["pricing"] = args.pricing
     print(f"{os.cpu_count()} cores, load average {os.getloadavg()[0]:.1f}")
-    runs = [driver_share(DATA / "netlib" / args.problem, args.calls) for _ in range(args.repeat)]
-    share = statistics.median(r[0] for r in runs)
-    per_call = statistics.median(r[1] for r in runs)
-    print(f"{args.problem}, first {args.calls} IterSimplex2 calls: export {per_call * 1e3:.2f} ms "
-          f"a call, Python side {share * 100:.2f}% of the time (median of {args.repeat})")
+    if args.table:
+        share_table(args.repeat)
+    else:
+        arguments = read_mps(DATA / "netlib" / args.problem).linprog_args()
+        calls, export, gap, per_call, share, _, _ = shares(arguments, args.repeat, args.calls)
+        print(f"{args.problem}, first {calls} IterSimplex2 calls: export {export * 1e3:.3f} ms, "
+              f"driver {gap * 1e6:.1f} us a call; share {per_call * 100:.2f}% for the median "
+              f"call, {share * 100:.2f}% of the span (medians of {args.repeat})")
     if args.netlib:
         totals = [netlib_total() for _ in range(args.repeat)]
         seconds = statistics.median(t[0] for t in totals)

@@ -8,7 +8,14 @@ arcs (scipy.sparse.csgraph, and networkx), solve at n = 100, 500 and 1000
 
 Each job is timed as the median of --repeats repetitions, the package and its
 peers taking turns within each repetition so that both see the same machine;
-a repetition of a fast job runs it as many times as fill about 20 ms. The ratio
+a repetition of a fast job runs it as many times as fill about 20 ms.
+
+Each job runs in a fresh process of its own, as a user's script would call
+it: glibc raises its thresholds for giving memory back to the system after a
+large block is freed, so in one process for all jobs the large arrays of the
+random jobs would spare the later jobs the page faults (about 10 µs each here)
+that a fresh process pays for its temporaries. Both sides of a job share the
+process and so its state; the minor page faults per call are printed. The ratio
 is the package's time over the peer's (below 1: the package is faster), by the
 wall clock and by the processor time of this process (which a loaded machine
 disturbs less: time spent waiting for a core is not counted).
@@ -22,13 +29,16 @@ printed. To run numpy with the kernel it would choose itself:
     env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE python3 bench/python_peers.py
 
 Usage: python3 bench/python_peers.py [--threads N] [--repeats R] [--lp-repeats R]
-                                     [--skip-lp] [--markdown]
+                                     [--skip-lp] [--markdown] [--only WORDS]
 """
 
 import argparse
+import json
 import os
 import pathlib
+import resource
 import statistics
+import subprocess
 import sys
 import time
 
@@ -42,6 +52,10 @@ def parse():
     parser.add_argument("--lp-repeats", type=int, default=5, help="repetitions of the LP set")
     parser.add_argument("--skip-lp", action="store_true", help="leave out the Netlib set")
     parser.add_argument("--markdown", action="store_true", help="print a Markdown table")
+    parser.add_argument("--only", help="run only the jobs whose name contains WORDS")
+    # One job against one peer, in a child process.
+    parser.add_argument("--job", type=int, help=argparse.SUPPRESS)
+    parser.add_argument("--peer", type=int, default=0, help=argparse.SUPPRESS)
     args = parser.parse_args()
     if args.repeats < 5 or args.lp_repeats < 5:
         parser.error("medians need at least 5 repetitions")
@@ -78,19 +92,26 @@ def per_call(function, target=0.02):
     return max(1, int(target / once))
 
 
+def faults():
+    return resource.getrusage(resource.RUSAGE_SELF).ru_minflt
+
+
 def race(functions, repeats):
-    """Median wall-clock and processor seconds per call of each function, timed in turns."""
+    """Median wall-clock seconds, processor seconds and minor page faults per call of
+    each function, timed in turns."""
     counts = [per_call(f) for f in functions]
     wall = [[] for _ in functions]
     cpu = [[] for _ in functions]
+    flt = [[] for _ in functions]
     for _ in range(repeats):
-        for f, k, w, c in zip(functions, counts, wall, cpu):
-            start, start_cpu = time.perf_counter(), time.process_time()
+        for f, k, w, c, p in zip(functions, counts, wall, cpu, flt):
+            start, start_cpu, start_faults = time.perf_counter(), time.process_time(), faults()
             for _ in range(k):
                 f()
             w.append((time.perf_counter() - start) / k)
             c.append((time.process_time() - start_cpu) / k)
-    return [statistics.median(t) for t in wall], [statistics.median(t) for t in cpu]
+            p.append((faults() - start_faults) / k)
+    return [[statistics.median(t) for t in series] for series in (wall, cpu, flt)]
 
 
 def random_graph(density, n=300, seed=1):
@@ -100,42 +121,83 @@ def random_graph(density, n=300, seed=1):
     return sp.csr_matrix(weights)
 
 
-def jobs():
-    """(job, peer, orvane function, peer function[, second peer name, function])."""
+GRAPH_JOBS = ("shortest_paths", "minimum_spanning_tree", "maximum_flow")
+
+
+def random_jobs():
     generator = np.random.default_rng(5)
     size = 10**6
-    yield ("random, 10^6 values", "numpy Generator.random",
-           lambda: orandom.random(size), lambda: generator.random(size))
-    yield ("triangular, 10^6 values", "numpy Generator.triangular",
-           lambda: orandom.triangular(0.0, 1.0, 3.0, size=size),
-           lambda: generator.triangular(0.0, 1.0, 3.0, size=size))
-    for density in (0.03, 0.10, 0.50):
-        csr = random_graph(density)
-        n = csr.shape[0]
+    return [("random, 10^6 values",
+             lambda peer: ("numpy Generator.random", lambda: orandom.random(size),
+                           lambda: generator.random(size))),
+            ("triangular, 10^6 values",
+             lambda peer: ("numpy Generator.triangular",
+                           lambda: orandom.triangular(0.0, 1.0, 3.0, size=size),
+                           lambda: generator.triangular(0.0, 1.0, 3.0, size=size)))]
+
+
+def graph_jobs(density):
+    """The three graph jobs on one graph, each against scipy (peer 0) or networkx (peer 1).
+
+    Only the inputs of the peer that runs are made: building a networkx graph frees
+    large blocks too, which would spare the package page faults in the scipy race.
+    """
+    def networkx_graph(csr, directed):
         digraph = nx.from_scipy_sparse_array(csr, create_using=nx.DiGraph)
-        nx.set_edge_attributes(digraph, {e: w for e, w in
-                                         nx.get_edge_attributes(digraph, "weight").items()},
-                               "capacity")
-        undirected = digraph.to_undirected()
-        label = f"300 nodes, {round(density * 100)}% arcs"
-        yield (f"shortest_paths, {label}", "scipy dijkstra",
-               lambda c=csr: graph.shortest_paths(c, 0),
-               lambda c=csr: csgraph.dijkstra(c, indices=0),
-               "networkx", lambda g=digraph: nx.single_source_dijkstra_path_length(g, 0))
-        yield (f"minimum_spanning_tree, {label}", "scipy minimum_spanning_tree",
-               lambda c=csr: graph.minimum_spanning_tree(c),
-               lambda c=csr: csgraph.minimum_spanning_tree(c),
-               "networkx", lambda g=undirected: nx.minimum_spanning_tree(g))
-        yield (f"maximum_flow, {label}", "scipy maximum_flow",
-               lambda c=csr: graph.maximum_flow(c, 0, n - 1),
-               lambda c=csr: csgraph.maximum_flow(c, 0, n - 1),
-               "networkx", lambda g=digraph: nx.maximum_flow_value(g, 0, n - 1))
-    for n in (100, 500, 1000):
+        nx.set_edge_attributes(digraph, nx.get_edge_attributes(digraph, "weight"), "capacity")
+        return digraph if directed else digraph.to_undirected()
+
+    def shortest(peer):
+        csr = random_graph(density)
+        mine = lambda: graph.shortest_paths(csr, 0)  # noqa: E731
+        if peer == 0:
+            return "scipy dijkstra", mine, lambda: csgraph.dijkstra(csr, indices=0)
+        digraph = networkx_graph(csr, True)
+        return "networkx", mine, lambda: nx.single_source_dijkstra_path_length(digraph, 0)
+
+    def spanning(peer):
+        csr = random_graph(density)
+        mine = lambda: graph.minimum_spanning_tree(csr)  # noqa: E731
+        if peer == 0:
+            return ("scipy minimum_spanning_tree", mine,
+                    lambda: csgraph.minimum_spanning_tree(csr))
+        undirected = networkx_graph(csr, False)
+        return "networkx", mine, lambda: nx.minimum_spanning_tree(undirected)
+
+    def flow(peer):
+        csr = random_graph(density)
+        last = csr.shape[0] - 1
+        mine = lambda: graph.maximum_flow(csr, 0, last)  # noqa: E731
+        if peer == 0:
+            return "scipy maximum_flow", mine, lambda: csgraph.maximum_flow(csr, 0, last)
+        digraph = networkx_graph(csr, True)
+        return "networkx", mine, lambda: nx.maximum_flow_value(digraph, 0, last)
+
+    label = f"300 nodes, {round(density * 100)}% arcs"
+    return [(f"shortest_paths, {label}", shortest),
+            (f"minimum_spanning_tree, {label}", spanning),
+            (f"maximum_flow, {label}", flow)]
+
+
+def solve_job(n):
+    def build(peer):
         rng = np.random.default_rng(n)
         A = rng.standard_normal((n, n)) + n * np.eye(n)
         b = rng.standard_normal(n)
-        yield (f"solve, n = {n}", "numpy.linalg.solve",
-               lambda A=A, b=b: linalg.solve(A, b), lambda A=A, b=b: np.linalg.solve(A, b))
+        return "numpy.linalg.solve", lambda: linalg.solve(A, b), lambda: np.linalg.solve(A, b)
+    return (f"solve, n = {n}", build)
+
+
+def jobs():
+    """(job, builder): ``builder(peer)`` returns (peer's name, orvane function, peer
+    function), made only in the process that runs the job (None: the LP set)."""
+    table = random_jobs()
+    for density in (0.03, 0.10, 0.50):
+        table += graph_jobs(density)
+    table += [solve_job(n) for n in (100, 500, 1000)]
+    if not ARGS.skip_lp:
+        table.append(("linprog, Netlib problems in all", None))
+    return table
 
 
 def netlib_problems():
@@ -158,20 +220,22 @@ def linprog_job(repeats):
         return None
     totals = [[], []]
     cpu = [[], []]
+    flt = [[], []]
     statuses = set()
     for _ in range(repeats):
         for side, solver in enumerate((
                 lambda a: orvane.linprog(**a),
                 lambda a: scipy.optimize.linprog(**a, method="highs"))):
-            start, start_cpu = time.perf_counter(), time.process_time()
+            start, start_cpu, start_faults = time.perf_counter(), time.process_time(), faults()
             for _, arguments in problems:
                 statuses.add((side, solver(arguments).status))
             totals[side].append(time.perf_counter() - start)
             cpu[side].append(time.process_time() - start_cpu)
+            flt[side].append(faults() - start_faults)
     name = f"linprog, {len(problems)} Netlib problems in all"
-    return (name, "scipy linprog (HiGHS)", statistics.median(totals[0]),
-            statistics.median(totals[1]), statistics.median(cpu[0]),
-            statistics.median(cpu[1])), sorted(statuses)
+    return ([name, "scipy linprog (HiGHS)"]
+            + [statistics.median(t) for series in (totals, cpu, flt) for t in series],
+            sorted(statuses))
 
 
 def seconds(t):
@@ -182,7 +246,30 @@ def seconds(t):
     return f"{t * 1e6:.0f} µs"
 
 
+def run_job(index, peer):
+    """Run one job against one of its peers in this process; print its row (and notes)
+    as one JSON line."""
+    name, build = jobs()[index]
+    rows, notes = [], []
+    with threadpool_limits(limits=ARGS.threads):
+        if build is None:
+            lp = linprog_job(ARGS.lp_repeats)
+            if lp is None:
+                notes.append(f"# no Netlib problems under {SHARED}: the LP set is left out")
+            else:
+                rows.append(lp[0])
+                notes.append(f"# linprog statuses (0 = package, 1 = HiGHS): {lp[1]}")
+        else:
+            who, mine, theirs = build(peer)
+            wall, cpu, flt = race([mine, theirs], ARGS.repeats)
+            rows.append([name, who, wall[0], wall[1], cpu[0], cpu[1], flt[0], flt[1]])
+    print(json.dumps({"rows": rows, "notes": notes}))
+
+
 def main():
+    if ARGS.job is not None:
+        run_job(ARGS.job, ARGS.peer)
+        return
     load = os.getloadavg()
     with threadpool_limits(limits=ARGS.threads):
         blas = [f"{i.get('internal_api')} {i.get('version')} kernel {i.get('architecture')}, "
@@ -190,41 +277,49 @@ def main():
                 if i.get("user_api") == "blas"]
     print(f"# {os.cpu_count()} cores, load average {load[0]:.1f} / {load[1]:.1f} / {load[2]:.1f}; "
           f"{ARGS.threads} thread(s) a side; medians of {ARGS.repeats} repetitions "
-          f"({ARGS.lp_repeats} for the LP set)")
+          f"({ARGS.lp_repeats} for the LP set); each job in a fresh process")
     print(f"# OPENBLAS_CORETYPE={os.environ.get('OPENBLAS_CORETYPE', '(unset)')}, "
           f"OPENBLAS_L2_SIZE={os.environ.get('OPENBLAS_L2_SIZE', '(unset)')}")
     print(f"# numpy {np.__version__}, scipy {scipy.__version__}, networkx {nx.__version__}; "
           f"BLAS: {'; '.join(blas) or 'none found'}")
     print(f"# companion array library: {'loaded' if orandom._companion() else 'absent'}")
     rows = []
-    with threadpool_limits(limits=ARGS.threads):
-        for job in jobs():
-            name, peer, mine, theirs = job[:4]
-            extra = job[4:]
-            wall, cpu = race([mine, theirs] + list(extra[1:2]), ARGS.repeats)
-            rows.append((name, peer, wall[0], wall[1], cpu[0], cpu[1]))
-            if extra:
-                rows.append((name, extra[0], wall[0], wall[2], cpu[0], cpu[2]))
-            print(f"  {name} vs {peer}: {seconds(wall[0])} / {seconds(wall[1])}",
-                  file=sys.stderr)
-        if not ARGS.skip_lp:
-            lp = linprog_job(ARGS.lp_repeats)
-            if lp is None:
-                print(f"# no Netlib problems under {SHARED}: the LP set is left out")
-            else:
-                rows.append(lp[0])
-                print(f"# linprog statuses (0 = package, 1 = HiGHS): {lp[1]}")
+    for index, (name, build) in enumerate(jobs()):
+        if ARGS.only and ARGS.only not in name:
+            continue
+        # The graph jobs have a second peer, networkx, in a process of its own: its
+        # large frees would change the state the package meets.
+        for peer in range(2 if name.startswith(GRAPH_JOBS) else 1):
+            child = subprocess.run([sys.executable, __file__, *sys.argv[1:], "--job", str(index),
+                                    "--peer", str(peer)],
+                                   check=True, stdout=subprocess.PIPE, text=True)
+            result = json.loads(child.stdout.splitlines()[-1])
+            rows += result["rows"]
+            for note in result["notes"]:
+                print(note)
+            for row in result["rows"]:
+                print(f"  {row[0]} vs {row[1]}: {seconds(row[2])} / {seconds(row[3])}",
+                      file=sys.stderr)
+    if not rows:
+        return
     width = max(len(r[0]) for r in rows)
     if ARGS.markdown:
-        print("\n| job | Orvane | peer | peer's time | ratio | ratio, processor time |")
-        print("|---|---|---|---|---|---|")
-        for name, peer, mine, theirs, mine_cpu, theirs_cpu in rows:
+        print("\n| job | Orvane | peer | peer's time | ratio | ratio, processor time | "
+              "page faults per call |")
+        print("|---|---|---|---|---|---|---|")
+        for name, peer, mine, theirs, mine_cpu, theirs_cpu, mine_flt, theirs_flt in rows:
             print(f"| {name} | {seconds(mine)} | {peer} | {seconds(theirs)} | "
-                  f"{mine / theirs:.2f} | {mine_cpu / theirs_cpu:.2f} |")
+                  f"{mine / theirs:.2f} | {mine_cpu / theirs_cpu:.2f} | "
+                  f"{faults_text(mine_flt)} / {faults_text(theirs_flt)} |")
     else:
-        for name, peer, mine, theirs, mine_cpu, theirs_cpu in rows:
+        for name, peer, mine, theirs, mine_cpu, theirs_cpu, mine_flt, theirs_flt in rows:
             print(f"{name:<{width}}  {seconds(mine):>10}  {peer:<28} {seconds(theirs):>10}  "
-                  f"ratio {mine / theirs:6.2f}  (processor time {mine_cpu / theirs_cpu:6.2f})")
+                  f"ratio {mine / theirs:6.2f}  (processor time {mine_cpu / theirs_cpu:6.2f}; "
+                  f"faults per call {faults_text(mine_flt)} / {faults_text(theirs_flt)})")
+
+
+def faults_text(count):
+    return f"{count:.0f}" if count >= 10 else f"{count:.1f}"
 
 
 if __name__ == "__main__":

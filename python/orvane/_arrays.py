@@ -23,12 +23,18 @@ def ptr(array):
     """The address of a contiguous int32, float64 or uint8 array, as an export's argument.
 
     A reference to the first element (what ``ctypes`` passes for a pointer
-    argument): several times quicker to make than ``array.ctypes.data_as``,
-    which matters on calls that take a few microseconds. The caller keeps
-    ``array`` alive for the call.
+    argument), made from the array's buffer: several times quicker than
+    ``array.ctypes.data_as``, which matters on calls that take a few
+    microseconds, and the reference keeps the array alive. Read-only and
+    empty arrays, which do not lend their buffer that way, go by address:
+    the caller keeps those alive for the call.
     """
     assert array.flags.c_contiguous
-    return ctypes.byref(_ELEMENT[array.dtype].from_address(array.ctypes.data))
+    element = _ELEMENT[array.dtype]
+    try:
+        return ctypes.byref(element.from_buffer(array))
+    except (TypeError, ValueError):
+        return ctypes.byref(element.from_address(array.ctypes.data))
 
 
 def int_ref(value):
@@ -63,12 +69,29 @@ def real_input(name, value, *, finite=True, allow_bool=True):
     elif kind not in "biuf":
         raise ValueError(f"{name} must hold real numbers, not {array.dtype} values")
     array = array.astype(np.float64, copy=False)
-    if finite and not np.isfinite(array).all():
+    # Integers and booleans are always finite as doubles.
+    if finite and kind not in "biu" and not all_finite(array):
         # None in an object array becomes NaN above: name it as what was given.
         if kind == "O" and any(v is None for v in np.asarray(value, dtype=object).flat):
             raise ValueError(f"{name} must hold real numbers only, not None")
         raise ValueError(f"{name} must be finite (no NaN or infinity)")
     return array
+
+
+def all_finite(array):
+    """True when the float64 ``array`` holds no NaN or infinity.
+
+    One BLAS pass first: the sum of the squares is finite exactly when every
+    value is finite and the sum does not overflow (squares are never
+    negative, so no infinity can cancel another). Only when it is not finite
+    are the values tested one by one, to tell an overflow from a NaN or an
+    infinity.
+    """
+    if array.flags.c_contiguous or array.flags.f_contiguous:
+        flat = array.ravel(order="K")  # a view, in memory order
+        if np.isfinite(np.dot(flat, flat)):
+            return True
+    return bool(np.isfinite(array).all())
 
 
 def _first_bad(array):

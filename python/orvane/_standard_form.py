@@ -190,6 +190,25 @@ def _power_of_two(values):
     return np.ldexp(1.0, np.round(np.log2(values)).astype(np.int64))
 
 
+class _Groups:
+    """Entries grouped by a sorted key (a row or a column number): the largest and the
+    smallest entry of each group, as a reduction along that axis of the whole matrix
+    gives them (0 and infinity for a group without entries)."""
+
+    def __init__(self, keys, size):
+        self.size = size
+        self.starts = np.flatnonzero(np.diff(keys, prepend=-1))
+        self.keys = keys[self.starts]
+
+    def extremes(self, values):
+        high = np.zeros(self.size)
+        low = np.full(self.size, np.inf)
+        if values.size:
+            high[self.keys] = np.maximum.reduceat(values, self.starts)
+            low[self.keys] = np.minimum.reduceat(values, self.starts)
+        return high, low
+
+
 class Equilibrated:
     """A standard form with rows and columns scaled by powers of two.
 
@@ -207,20 +226,24 @@ class Equilibrated:
     def __init__(self, form):
         A = form.A
         m, n = A.shape
-        magnitude = np.abs(A)
-        nonzero = magnitude > 0
+        # The passes work on the non-zero entries alone (a tenth or less of the matrix
+        # on real problems), grouped by row and by column; the scaled data are the same
+        # products as the whole matrix's, and the largest and smallest of each group
+        # the same numbers.
+        in_row, in_column = np.nonzero(A)  # by row, then by column
+        magnitude = np.abs(A[in_row, in_column])
+        by_column = np.argsort(in_column, kind="stable")
+        row_groups = _Groups(in_row, m)
+        column_groups = _Groups(in_column[by_column], n)
         row = np.ones(m)
         col = np.ones(n)
         with np.errstate(divide="ignore", invalid="ignore"):
             for _ in range(self.PASSES):
-                scaled = magnitude * row[:, None] * col[None, :]
-                high = np.max(scaled, axis=1, initial=0.0)
-                low = np.min(np.where(nonzero, scaled, np.inf), axis=1, initial=np.inf)
+                high, low = row_groups.extremes(magnitude * row[in_row] * col[in_column])
                 factor = np.where(high > 0, 1.0 / np.sqrt(high * low), 1.0)
                 row *= _power_of_two(factor)
-                scaled = magnitude * row[:, None] * col[None, :]
-                high = np.max(scaled, axis=0, initial=0.0)
-                low = np.min(np.where(nonzero, scaled, np.inf), axis=0, initial=np.inf)
+                scaled = magnitude * row[in_row] * col[in_column]
+                high, low = column_groups.extremes(scaled[by_column])
                 factor = np.where(high > 0, 1.0 / np.sqrt(high * low), 1.0)
                 col *= _power_of_two(factor)
         b = form.b * row
@@ -230,7 +253,8 @@ class Equilibrated:
         self.beta = float(_power_of_two(largest_b)) if largest_b > 0 else 1.0
         self.gamma = float(_power_of_two(largest_cost)) if largest_cost > 0 else 1.0
         self.row, self.col = row, col
-        self.A = A * row[:, None] * col[None, :]
+        self.A = A * row[:, None]
+        self.A *= col  # one temporary of the matrix's size, not two
         self.b = b / self.beta
         self.cost = cost / self.gamma
         self.m, self.n = m, n

@@ -1,16 +1,20 @@
 """Dense linear systems through ``LESolve``."""
 
+import ctypes
+
 import numpy as np
 
 from . import raw
-from ._arrays import int_ref, ptr, real_input
+from ._arrays import ptr, real_input
 
 __all__ = ["solve"]
 
 # x is filled with this NaN before each call: the export leaves x untouched only
 # when it could not obtain storage, and its arithmetic on finite input never
 # makes a NaN with this payload.
-_UNTOUCHED = np.array([0x7FF4_0000_DEAD_BEEF], dtype=np.uint64).view(np.float64)[0]
+_UNTOUCHED_BITS = 0x7FF4_0000_DEAD_BEEF
+_UNTOUCHED = np.array([_UNTOUCHED_BITS], dtype=np.uint64).view(np.float64)[0]
+_LESOLVE = None
 
 
 def solve(A, b):
@@ -76,32 +80,43 @@ def solve(A, b):
     n = a.shape[0]
     if rhs.ndim not in (1, 2) or rhs.shape[0] != n:
         raise ValueError(f"b must have shape ({n},) or ({n}, k), not {rhs.shape}")
-    columns = rhs[:, None] if rhs.ndim == 1 else rhs
-    x = np.empty(columns.shape)
+    if rhs.ndim == 1:
+        return _solve_one(a, np.ascontiguousarray(rhs))
+    x = np.empty(rhs.shape)
     det = 1.0
     # With no right-hand side one call on zeros still gives the determinant.
-    for k in range(max(1, columns.shape[1])):
-        column = np.ascontiguousarray(columns[:, k]) if columns.shape[1] else np.zeros(n)
+    for k in range(max(1, rhs.shape[1])):
+        column = np.ascontiguousarray(rhs[:, k]) if rhs.shape[1] else np.zeros(n)
         out, det = _solve_one(a, column)
-        if columns.shape[1]:
+        if rhs.shape[1]:
             x[:, k] = out
-    return x.reshape(rhs.shape), det
+    return x, det
 
 
 def _call(a, column):
     n = a.shape[0]
-    out = np.full(n, _UNTOUCHED)
-    det = float(raw.LESolve(int_ref(n), ptr(a), ptr(column), ptr(out)))
-    if np.isnan(det) and n and out.view(np.uint64)[0] == _UNTOUCHED.view(np.uint64):
+    out = np.empty(n)
+    out.fill(_UNTOUCHED)
+    det = _lesolve()(ctypes.byref(ctypes.c_int32(n)), ptr(a), ptr(column), ptr(out))
+    if det != det and n and out.view(np.uint64)[0] == _UNTOUCHED_BITS:  # NaN
         raise MemoryError(f"LESolve could not obtain storage for a system of order {n}")
     if det == 0.0 and np.any(np.all(~(np.abs(a) > 0), axis=1)):
         raise np.linalg.LinAlgError("Singular matrix: a row of A has no nonzero entry")
     return out, det
 
 
+def _lesolve():
+    # The bound export, looked up once (raw's module attribute goes through
+    # its __getattr__ at every use).
+    global _LESOLVE
+    if _LESOLVE is None:
+        _LESOLVE = raw.LESolve
+    return _LESOLVE
+
+
 def _solve_one(a, column):
     out, det = _call(a, column)
-    if not np.isnan(det):
+    if det == det:  # not NaN
         return out, det
     # The elimination overflowed: the same system with rows, then columns, scaled
     # by powers of two, so that every row and column peaks in [0.5, 1).
@@ -112,7 +127,7 @@ def _solve_one(a, column):
         scaled = np.ascontiguousarray(np.ldexp(scaled, -col_exp[None, :]))
         column = np.ldexp(column, -row_exp)
     y, det = _call(scaled, column)
-    if np.isnan(det):
+    if det != det:  # NaN
         raise np.linalg.LinAlgError("the elimination overflows even with the rows and columns "
                                     "of A scaled by powers of two")
     with np.errstate(over="ignore", under="ignore"):

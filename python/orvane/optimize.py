@@ -55,6 +55,18 @@ _MESSAGES = {
 }
 
 
+# IterSimplex2 as a pointer whose arguments ctypes passes as they are: the driver hands
+# it the same eleven references on every call, so checking their types each time (as
+# raw's prototype does) would only repeat a check that cannot fail.
+_UNCHECKED = ctypes.CFUNCTYPE(ctypes.c_int32)
+
+
+def _unchecked(function):
+    if isinstance(function, ctypes._CFuncPtr):
+        return ctypes.cast(function, _UNCHECKED)
+    return function  # a stand-in (tests, benchmarks): called as it is
+
+
 class _Exports:
     """The arrays of one problem in the exports' layout, and one call of IterSimplex2.
 
@@ -84,7 +96,7 @@ class _Exports:
                            ptr(self.cost), ptr(self.base), ptr(self.columns), ptr(self.b),
                            ptr(self.phase), ptr(self.tableau_flat), ctypes.byref(self.z),
                            ctypes.byref(self.iterations), ptr(self.reduced))
-        self._function = raw.IterSimplex2
+        self._function = _unchecked(raw.IterSimplex2)
 
     def call(self):
         return self._function(*self._arguments)
@@ -195,9 +207,49 @@ _DEFAULTS = {
 # Steps between two solves of the basic values (in between, each step updates them).
 _RESOLVE = 20
 
+# The export's codes, as the driver's loop tests them on every call.
+_ITER_PIVOTED, _ITER_UNBOUNDED = raw.ITER_PIVOTED, raw.ITER_UNBOUNDED
+_ITER_SINGULAR, _ITER_REFUSED, _ITER_NO_STORAGE = \
+    raw.ITER_SINGULAR, raw.ITER_REFUSED, raw.ITER_NO_STORAGE
+_ITER_PHASE_ENDS = (raw.ITER_OPTIMAL, raw.ITER_INFEASIBLE, raw.ITER_PHASE_ONE_DONE)
+
 # A basis whose scaled matrix is worse conditioned than this proves nothing: its solves
 # carry no correct digit, whatever residual they leave.
 _CONDITION_LIMIT = 1e13
+
+
+class _RatioTest:
+    """The two-pass ratio test of the two-phase driver, on the rows whose entry can be a
+    pivot only (a few numpy calls on short arrays: it runs once per export call)."""
+
+    def __init__(self, m, options):
+        self.pivot_tol = options["pivot_tol"]
+        self.feas_tol = options["feas_tol"]
+        self.work = np.empty(m)
+        self.real = np.empty(m, dtype=bool)
+
+    def leaving(self, column, basic_values):
+        """The basis position that leaves when ``column`` (the entering column of the
+        tableau) enters: the step that keeps every basic value above ``-feas_tol``, then
+        among the rows that reach that step the one with the largest pivot. Entries up
+        to ``pivot_tol * max(1, |column|)`` are no pivots; -1 when no entry limits the
+        step."""
+        work = self.work
+        np.abs(column, out=work)
+        threshold = self.pivot_tol * max(1.0, float(work[work.argmax()]))
+        rows = np.greater(column, threshold, out=self.real).nonzero()[0]
+        if rows.size == 0:
+            return -1
+        pivots = column[rows]
+        values = basic_values[rows]
+        ratios = values + self.feas_tol
+        ratios /= pivots
+        step = ratios[ratios.argmin()]
+        reaching = np.where(values <= step * pivots, pivots, -np.inf)
+        best = reaching.argmax()
+        if reaching[best] == -np.inf:
+            return 0  # no row reaches the step (rounding): the first, as argmax gives
+        return int(rows[best])
 
 
 class _Stop(Exception):
@@ -283,105 +335,108 @@ class _TwoPhase:
                            f"(IterSimplex2 code {code}).")
 
     def _iterate(self, phase_costs):
-        """Call on until the phase ends; return "optimal" or "unbounded"."""
+        """Call on until the phase ends; return "optimal" or "unbounded".
+
+        The loop runs once per call of the export, whose own work on a small problem
+        takes a few tens of microseconds: it makes no array it can reuse, reads the
+        options once, and keeps the number of numpy calls per step small.
+        """
         ex = self.ex
-        n = ex.n
+        n, m = ex.n, ex.m
         ex.cost[:] = phase_costs
         seen = set()
         opt_tol = self.options["tol"]
         exact_edges = self.options["pricing"] == "steepest-edge"
-        weights = np.ones(n + ex.m)  # devex reference weights, a new framework each phase
+        maxiter = self.maxiter
+        base, reduced = ex.base, ex.reduced[:n]
+        by_column = ex.columns_of_tableau
+        call = ex.call
+        weights = np.ones(n + m)  # devex reference weights, a new framework each phase
+        eligible = np.empty(n, dtype=bool)
+        pivot_row = np.empty(n + m)
+        ratio = _RatioTest(m, self.options)
         # The basic values for the perturbed b, by variable: updated by each step, solved
         # afresh every _RESOLVE steps so that the updates' rounding cannot build up.
-        values = np.zeros(n + ex.m)
+        values = np.zeros(n + m)
         since_solve = _RESOLVE
         while True:
-            if self.calls >= self.maxiter:
+            if self.calls >= maxiter:
                 raise _Stop(1, f"The iteration limit was reached ({self.calls} calls of "
                                "IterSimplex2).")
-            key = ex.base.tobytes()
+            key = base.tobytes()
             if key in seen:
                 raise _Stop(1, "The simplex method is cycling: a basis repeated.")
             seen.add(key)
-            before = np.frombuffer(key, dtype=np.uint8)
-            code = ex.call()
+            code = call()
             self.calls += 1
-            if code == raw.ITER_SINGULAR:
-                raise _Stop(4, "Numerical difficulties: the basis matrix is singular.")
-            if code in (raw.ITER_REFUSED, raw.ITER_NO_STORAGE):
-                if code == raw.ITER_NO_STORAGE:
+            if code != _ITER_PIVOTED:
+                if code == _ITER_SINGULAR:
+                    raise _Stop(4, "Numerical difficulties: the basis matrix is singular.")
+                if code == _ITER_NO_STORAGE:
                     raise MemoryError("IterSimplex2 could not obtain its working storage")
-                raise RuntimeError(f"IterSimplex2 refused the problem (code {code})")
-            if code in (raw.ITER_OPTIMAL, raw.ITER_INFEASIBLE, raw.ITER_PHASE_ONE_DONE):
-                return "optimal"
-            reduced = ex.reduced[:n]
-            eligible = reduced > opt_tol  # a basic variable prices at exactly 0.0
-            if not eligible.any():
-                ex.base[:] = before  # undo a step taken on a reduced cost that is noise
-                return "optimal"
-            if code == raw.ITER_UNBOUNDED:
-                # The export's entering column (the largest reduced cost, above opt_tol)
-                # has no positive entry: a ray.
-                entering = int(np.argmax(ex.base[:n] > before[:n]))
-                ex.base[:] = before
-                self.ray = (entering, ex.columns_of_tableau[entering].copy(),
-                            np.flatnonzero(before))
-                return "unbounded"
+                if code == _ITER_REFUSED:
+                    raise RuntimeError(f"IterSimplex2 refused the problem (code {code})")
+                if code in _ITER_PHASE_ENDS:
+                    return "optimal"
+            before = np.frombuffer(key, dtype=np.uint8)
             # The column whose reduced cost is largest for the length of its edge,
             # sqrt(1 + |B^-1 a_j|^2): exactly (the tableau holds every B^-1 a_j, but
             # reading it all costs a tenth of a call), or devex's estimate of it.
-            if exact_edges:
-                candidates = np.flatnonzero(eligible)
-                rows_of_columns = ex.columns_of_tableau[candidates]
+            np.greater(reduced, opt_tol, out=eligible)  # a basic variable prices at 0.0
+            candidates = eligible.nonzero()[0]
+            if candidates.size == 0:
+                entering = -1
+            elif exact_edges:
+                rows_of_columns = by_column[candidates]
                 lengths = 1.0 + np.einsum("ij,ij->i", rows_of_columns, rows_of_columns)
                 entering = int(candidates[np.argmax(reduced[candidates] ** 2 / lengths)])
             else:
-                entering = int(np.argmax(np.where(eligible, reduced * reduced / weights[:n],
-                                                  -1.0)))
-            column = ex.columns_of_tableau[entering]
-            ex.base[:] = before
-            basic = np.flatnonzero(before)
+                gains = reduced[candidates]
+                gains *= gains
+                gains /= weights[candidates]
+                entering = int(candidates[gains.argmax()])
+            if entering < 0:
+                base[:] = before  # undo a step taken on a reduced cost that is noise
+                return "optimal"
+            if code == _ITER_UNBOUNDED:
+                # The export's entering column (the largest reduced cost, above opt_tol)
+                # has no positive entry: a ray.
+                entering = int(np.argmax(base[:n] > before[:n]))
+                base[:] = before
+                self.ray = (entering, by_column[entering].copy(), np.flatnonzero(before))
+                return "unbounded"
+            column = by_column[entering]
+            base[:] = before
+            basic = before.nonzero()[0]
             if since_solve >= _RESOLVE:
                 values[:] = 0.0
                 values[basic] = ex.solve(ex.b)
                 since_solve = 0
-            position = self._ratio_test(entering, column, values[basic], basic)
-            if position is None:
+            basic_values = values[basic]
+            position = ratio.leaving(column, basic_values)
+            if position < 0:
                 self.ray = (entering, column.copy(), basic)
                 return "unbounded"
+            leaving = int(basic[position])
+            base[leaving] = 0
+            base[entering] = 1
             self.nit += 1
             since_solve += 1
-            step = values[basic[position]] / column[position]
-            values[basic] -= step * column
-            values[basic[position]] = 0.0
+            pivot = column[position]
+            step = basic_values[position] / pivot
+            np.multiply(column, step, out=ratio.work)
+            basic_values -= ratio.work
+            values[basic] = basic_values
+            values[leaving] = 0.0
             values[entering] = step
             if not exact_edges:
                 # Devex: the edges grow by the pivot row's ratios, the leaving variable
                 # takes the entering one's weight over the pivot squared.
-                pivot = column[position]
-                ratios = ex.columns_of_tableau[:, position] / pivot
-                np.maximum(weights, ratios * ratios * weights[entering], out=weights)
-                leaving = int(basic[position])
+                np.divide(by_column[:, position], pivot, out=pivot_row)
+                np.multiply(pivot_row, pivot_row, out=pivot_row)
+                np.multiply(pivot_row, weights[entering], out=pivot_row)
+                np.maximum(weights, pivot_row, out=weights)
                 weights[leaving] = max(weights[entering] / (pivot * pivot), 1.0)
-
-    def _ratio_test(self, entering, column, basic_values, basic):
-        """Swap ``entering`` into the basis by a two-pass ratio test: the step that keeps
-        every basic value above ``-feas_tol``, then among the rows that reach that step
-        the one with the largest pivot. The basis position that left, or ``None`` when
-        no real entry limits the step."""
-        ex = self.ex
-        threshold = self.options["pivot_tol"] * max(1.0, float(np.max(np.abs(column))))
-        real = column > threshold
-        if not real.any():
-            return None
-        ratios = np.divide(basic_values + self.options["feas_tol"], column,
-                           out=np.full(column.size, np.inf), where=real)
-        step = ratios.min()
-        reaching = real & (basic_values <= step * column)
-        position = int(np.argmax(np.where(reaching, column, -np.inf)))
-        ex.base[basic[position]] = 0
-        ex.base[entering] = 1
-        return position
 
     # -- the phases -----------------------------------------------------------
 

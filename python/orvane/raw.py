@@ -92,6 +92,25 @@ def _export(name):
     return function
 
 
+_addressed = {}
+
+
+def _by_address(name):
+    """The export ``name`` with every argument an address given as a Python int.
+
+    For the package's own calls: an int converts several times quicker than a
+    checked pointer, which matters on calls that take a few microseconds. Kept
+    apart from the typed function above, whose argument types stay as they are.
+    """
+    function = _addressed.get(name)
+    if function is None:
+        restype, argtypes = SIGNATURES[name]
+        function = load_library()[name]  # indexing gives a function object of its own
+        function.restype, function.argtypes = restype, [ctypes.c_void_p] * len(argtypes)
+        _addressed[name] = function
+    return function
+
+
 def __getattr__(name):
     if name in SIGNATURES:
         return _export(name)

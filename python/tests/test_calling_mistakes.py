@@ -21,6 +21,7 @@ def no_export_may_run(monkeypatch):
 
     for name in raw.SIGNATURES:
         monkeypatch.setattr(raw, name, reached, raising=False)
+    monkeypatch.setattr(raw, "_by_address", lambda name: reached)
 
     class Fills:
         FillRanMT = FillUnifMT = FillTriaMT = staticmethod(reached)
@@ -94,6 +95,12 @@ MISTAKES = [
     (lambda: solve([[1.0, np.nan], [0.0, 1.0]], [1.0, 1.0]), "A must be finite"),
     (lambda: solve([[1.0, np.inf], [0.0, 1.0]], [1.0, 1.0]), "A must be finite"),
     (lambda: solve(np.eye(2), [1.0, np.nan]), "b must be finite"),
+    # The squares of 1e300 overflow, so each value is looked at; then other layouts.
+    (lambda: solve([[1e300, -1e300], [np.nan, 1e300]], [1.0, 1.0]), "A must be finite"),
+    (lambda: solve(np.asfortranarray([[1.0, 0.0], [np.inf, 1.0]]), [1.0, 1.0]),
+     "A must be finite"),
+    (lambda: solve(np.array([[1.0, 7.0, 0.0], [0.0, 7.0, -np.inf]])[:, ::2], [1.0, 1.0]),
+     "A must be finite"),
     (lambda: solve(np.array([[1, None], [0, 1]], dtype=object), [1.0, 1.0]),
      "A must hold real numbers only, not None"),
     (lambda: solve(np.eye(2) * (1 + 1j), [1.0, 1.0]), "A must be real, not complex"),

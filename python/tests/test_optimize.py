@@ -190,3 +190,60 @@ def test_big_m_is_one_simplex_call_with_the_slacks_added():
     values[np.flatnonzero(base[:n + m])] = solb[:m]
     assert res.x.tolist() == values[:2].tolist() and res.slack.tolist() == values[2:n].tolist()
     assert res.fun == -solb[m]
+
+
+# The driver's ratio test with its default tolerances (pivot_tol = feas_tol = 1e-9):
+# (entering column of the tableau, basic values, leaving basis position; -1: none).
+RATIO_CASES = {
+    "smallest ratio": ([1.0, 2.0, 4.0], [3.0, 2.0, 8.0], 1),
+    "negative and zero entries never limit": ([-1.0, 0.0, 0.5], [0.0, 0.0, 1.0], 2),
+    "a row within feas_tol of the step takes it with a larger pivot": (
+        [1.0, 4.0], [1.0, 4.0 + 3.9e-9], 1),
+    "equal pivots: the first row": ([2.0, 2.0], [2.0, 2.0], 0),
+    "an entry below pivot_tol is no pivot": ([1e-12, 0.5], [0.0, 1.0], 1),
+    "pivot_tol relative to the column's largest entry": ([2e3, 1e-7, 1e3], [1e3, 0.0, 1.0], 2),
+    "no entry limits the step": ([-1.0, 0.0, 1e-10], [1.0, 1.0, 1.0], -1),
+}
+
+
+@pytest.mark.parametrize("name", RATIO_CASES)
+def test_ratio_test_picks_the_row_of_the_rules(name):
+    column, values, position = RATIO_CASES[name]
+    test = optimize._RatioTest(len(column), optimize._DEFAULTS)
+    assert test.leaving(np.array(column), np.array(values)) == position
+
+
+def _geometric_scaling_by_whole_matrix(A, passes):
+    """The equilibration's row and column factors, computed on the whole matrix."""
+    magnitude, nonzero = np.abs(A), A != 0
+    row, col = np.ones(A.shape[0]), np.ones(A.shape[1])
+    with np.errstate(divide="ignore", invalid="ignore"):
+        for _ in range(passes):
+            for axis in (1, 0):
+                scaled = magnitude * row[:, None] * col[None, :]
+                high = np.max(scaled, axis=axis, initial=0.0)
+                low = np.min(np.where(nonzero, scaled, np.inf), axis=axis, initial=np.inf)
+                factor = np.where(high > 0, 1.0 / np.sqrt(high * low), 1.0)
+                power = np.ldexp(1.0, np.round(np.log2(factor)).astype(np.int64))
+                if axis == 1:
+                    row *= power
+                else:
+                    col *= power
+    return row, col
+
+
+def test_equilibration_of_the_nonzeros_matches_the_whole_matrix(rng):
+    """Sparse rows and columns, empty ones among them (first and last too), entries
+    from 1e-150 to 1e150: the factors are the whole matrix's to the bit, powers of two."""
+    from orvane._standard_form import Equilibrated, StandardForm, check_problem
+    A = rng.standard_normal((30, 40)) * 10.0 ** rng.integers(-150, 150, (30, 40))
+    A[rng.random((30, 40)) < 0.85] = 0.0
+    A[[0, 17, 29], :] = 0.0
+    A[:, [0, 5, 39]] = 0.0
+    form = StandardForm(check_problem(np.ones(40), None, None, A, np.ones(30), (0, None)))
+    scaled = Equilibrated(form)
+    row, col = _geometric_scaling_by_whole_matrix(form.A, Equilibrated.PASSES)
+    assert scaled.row.tobytes() == row.tobytes() and scaled.col.tobytes() == col.tobytes()
+    assert np.all(np.frexp(np.concatenate([row, col]))[0] == 0.5)
+    assert np.array_equal(scaled.A, form.A * row[:, None] * col[None, :])
+    assert np.all(row[[0, 17, 29]] == 1.0)

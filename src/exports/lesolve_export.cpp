@@ -25,7 +25,7 @@ extern "C" ORV_API double LESolve(const int32_t* n, const double* A, const doubl
     // block per call. A block obtained fresh from the system costs a page
     // fault per page; one block that the allocator can keep between calls
     // costs none (several, freed together, exceed what it keeps).
-    const EliminationSchedule schedule = DefaultEliminationSchedule();
+    const EliminationSchedule schedule = DefaultEliminationSchedule(order);
     Matrix<double> a(order, order, LUdcmp::workDoubles(order, schedule, nullptr));
     Vector<double> vb(order);
     Vector<double> vx(order);

@@ -84,6 +84,14 @@ EliminationSchedule DefaultEliminationSchedule() {
   return EliminationSchedule{ChosenSimdWidth(), ThreadLimit(), kParallelFromOrder};
 }
 
+EliminationSchedule DefaultEliminationSchedule(int32_t order) {
+  // ThreadLimit() asks the system for its processor count, which costs a few
+  // microseconds: not worth it where one thread does all the work anyway.
+  if (order < kParallelFromOrder)
+    return EliminationSchedule{ChosenSimdWidth(), 1, kParallelFromOrder};
+  return DefaultEliminationSchedule();
+}
+
 double LargestMagnitude(const double* values, int32_t count, SimdWidth width) {
   return EliminationKernelsAt(width).largestMagnitude(values, count);
 }

@@ -36,6 +36,9 @@ struct EliminationSchedule {
 
 // ChosenSimdWidth(), ThreadLimit() and the order from which threads pay off.
 EliminationSchedule DefaultEliminationSchedule();
+// The same for matrices of one order: below the order from which threads pay
+// off, one thread, without consulting ThreadLimit().
+EliminationSchedule DefaultEliminationSchedule(int32_t order);
 
 // The largest |values[j]| for j < count (0.0 when none is above zero; a NaN
 // never counts), found with vectors of the given width.

@@ -96,8 +96,9 @@ class LUdcmp {
   // Threads are started and joined within this constructor, so none
   // outlives it; small matrices are factorised on the calling thread
   // alone.
-  explicit LUdcmp(const Matrix<double>& a) : LUdcmp(a, DefaultEliminationSchedule()) {}
-  explicit LUdcmp(Matrix<double>&& a) : LUdcmp(std::move(a), DefaultEliminationSchedule()) {}
+  explicit LUdcmp(const Matrix<double>& a) : LUdcmp(a, DefaultEliminationSchedule(a.rows())) {}
+  explicit LUdcmp(Matrix<double>&& a)
+      : LUdcmp(std::move(a), DefaultEliminationSchedule(a.rows())) {}
 
   // The same decomposition by the elimination that leaves out the steps of
   // a zero multiplier or pivot-row entry (lib/zero_skipping_elimination.h),
