@@ -85,10 +85,17 @@ SHARED = pathlib.Path(os.environ.get("ORVANE_SHARED_DATA", REPOSITORY.parent / "
 
 
 def per_call(function, target=0.02):
-    """How many calls make one repetition of about ``target`` seconds."""
-    start = time.perf_counter()
+    """How many calls make one repetition of about ``target`` seconds.
+
+    Judged on warm calls: a first call (imports, first allocations) can take ten
+    times longer, which made the repetitions of fast jobs a tenth as long as meant.
+    """
     function()
-    once = max(time.perf_counter() - start, 1e-7)
+    calls, start = 0, time.perf_counter()
+    while calls < 3 or time.perf_counter() - start < 1e-3:
+        function()
+        calls += 1
+    once = max((time.perf_counter() - start) / calls, 1e-7)
     return max(1, int(target / once))
 
 
