@@ -238,7 +238,7 @@ def linprog_job(repeats):
                 statuses.add((side, solver(arguments).status))
             totals[side].append(time.perf_counter() - start)
             cpu[side].append(time.process_time() - start_cpu)
-            flt[side].append(faults() - start_faults)
+            flt[side].append((faults() - start_faults) / len(problems))  # per linprog call
     name = f"linprog, {len(problems)} Netlib problems in all"
     return ([name, "scipy linprog (HiGHS)"]
             + [statistics.median(t) for series in (totals, cpu, flt) for t in series],
