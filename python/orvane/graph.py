@@ -18,12 +18,10 @@ failing check raises ``ValueError`` naming it. Results follow scipy's
 conventions: unreached distances are ``inf`` and missing predecessors -9999.
 """
 
-import ctypes
-
 import numpy as np
 
 from . import raw
-from ._arrays import (int_array, int_ref, integer_input, integer_scalar, ptr, real_input)
+from ._arrays import int_array, integer_input, integer_scalar, real_input
 from ._result import Result
 
 __all__ = ["EdgeList", "shortest_paths", "minimum_spanning_tree", "maximum_flow", "path",
@@ -70,16 +68,47 @@ class EdgeList:
             raise ValueError(f"edge list: every node must lie in 0..{self.n_nodes - 1}")
 
 
+def _compiled_routines():
+    """scipy's compiled CSR routines ``(csr_tocsc, csr_hstack)``, or None without scipy.
+
+    Both are stable (a counting sort and a row-wise concatenation) and write into
+    arrays given to them; they are called directly because the matrix objects cost
+    more than the work on small graphs.
+    """
+    try:
+        from scipy.sparse import _sparsetools
+        return _sparsetools.csr_tocsc, _sparsetools.csr_hstack
+    except (ImportError, AttributeError):
+        return None
+
+
+def _carve(block, *sizes):
+    """Consecutive slices of ``block`` of the given sizes, and the rest."""
+    parts, at = [], 0
+    for size in sizes:
+        parts.append(block[at:at + size])
+        at += size
+    return parts + [block[at:]]
+
+
+# The working arrays of a call are carved from one block: several blocks of a
+# few hundred KiB would be given back to the system at every call (glibc trims
+# its heap beyond twice the largest block it has unmapped) and cost a page fault
+# per 4 KiB at the next call, far more than the work itself.
+
+
 class _ForwardStar:
     """A graph as the exports take it: the arcs leaving node i are first[i] .. first[i+1]-1.
 
     ``value`` holds the arcs' weights (capacities) as int32; ``order[k]`` is
     the position, in the order the caller gave them, of arc k (None when the
-    two orders agree, as for a CSR matrix or a dense one).
+    two orders agree, as for a CSR matrix or a dense one). ``given`` holds the
+    tails, heads and values as int32 in the order given, where they differ.
     """
 
-    def __init__(self, n, first, head, value, order=None):
-        self.n, self.first, self.head, self.value, self.order = n, first, head, value, order
+    def __init__(self, n, first, head, value, order=None, given=None):
+        self.n, self.first, self.head, self.value = n, first, head, value
+        self._order, self.given = order, given
         self._addresses = None
 
     @property
@@ -90,11 +119,34 @@ class _ForwardStar:
                                self.first.ctypes.data)
         return self._addresses
 
+    @property
+    def order(self):
+        if self._order is None and self.given is not None:
+            tails = self.given[0]
+            self._order = _group(tails, self.n)[0]
+        return self._order
+
     @classmethod
     def from_arcs(cls, n, tails, heads, values):
-        """Arcs grouped by tail, keeping the given order within each tail."""
-        order, first = _group(tails, n)
-        return cls(n, first, int_array(heads[order]), int_array(values[order]), order)
+        """Arcs grouped by tail, keeping the given order within each tail.
+
+        ``values`` are int32 already (checked weights or capacities).
+        """
+        routines = _compiled_routines()
+        if routines is None:
+            order, first = _group(tails, n, compiled=False)
+            return cls(n, first, int_array(heads[order]), int_array(values[order]), order)
+        to_columns = routines[0]
+        m = tails.size
+        # The counting sort keyed by tail carries the heads, then the values, along;
+        # the row numbers it also writes (all 0) are not used.
+        given_tails, given_heads, first, head, value, rows = _carve(
+            np.empty(n + 1 + 5 * m, dtype=np.int32), m, m, n + 1, m, m)
+        given_tails[:], given_heads[:] = tails, heads
+        one_row = np.array([0, m], dtype=np.int32)
+        to_columns(1, n, one_row, given_tails, given_heads, first, rows, head)
+        to_columns(1, n, one_row, given_tails, values, first, rows, value)
+        return cls(n, first, head, value, given=(given_tails, given_heads, values))
 
     def tails(self):
         """The tail of every arc, in forward-star order."""
@@ -103,37 +155,36 @@ class _ForwardStar:
     def undirected(self):
         """Every arc also in the opposite direction. A node's arcs are its own, then those
         reaching it, each group in the order given."""
-        if self.order is not None:  # back to the order given, then grouped anew
+        routines = _compiled_routines()
+        if routines is None:
+            if self._order is None:
+                return self._undirected_by_numpy()
+            # Back to the order given, then grouped anew.
             tails, heads, values = self.tails(), self.head, self.value
-            inverse = np.empty_like(self.order)
-            inverse[self.order] = np.arange(self.order.size)
+            inverse = np.empty_like(self._order)
+            inverse[self._order] = np.arange(self._order.size)
             tails, heads, values = tails[inverse], heads[inverse], values[inverse]
             return _ForwardStar.from_arcs(self.n, np.concatenate([tails, heads]),
                                           np.concatenate([heads, tails]),
                                           np.concatenate([values, values]))
-        # Arcs already grouped: group the reversed ones and put them after each node's own,
-        # by scipy's compiled CSR routines (both stable: a counting sort and a row-wise
-        # concatenation), called directly because the matrix objects cost more than the
-        # work on small graphs.
-        try:
-            from scipy.sparse import _sparsetools
-            to_columns, side_by_side = _sparsetools.csr_tocsc, _sparsetools.csr_hstack
-        except (ImportError, AttributeError):
-            return self._undirected_by_numpy()
+        to_columns, side_by_side = routines
         n, m = self.n, self.head.size
-        # All of it in one block: the inputs of the concatenation side by side (the
-        # arcs as given, then the reversed ones, which the counting sort writes in
-        # place), then the result. Several blocks of this size would be given back to
-        # the system at every call (glibc trims its heap beyond twice the largest block
-        # it has unmapped) and cost a page fault per 4 KiB at the next one.
-        block = np.empty(3 * (n + 1) + 8 * m, dtype=np.int32)
-        at = (2 * (n + 1), 2 * (n + 1) + 2 * m, 2 * (n + 1) + 4 * m, 3 * (n + 1) + 4 * m,
-              3 * (n + 1) + 6 * m)
-        sides_first, sides_head, sides_value = block[:at[0]], block[at[0]:at[1]], block[at[1]:at[2]]
-        first, head, value = block[at[2]:at[3]], block[at[3]:at[4]], block[at[4]:]
+        # The inputs of the concatenation side by side (a node's own arcs, then the
+        # reversed ones, which the counting sort writes in place), then the result.
+        sides_first, sides_head, sides_value, first, head, value = _carve(
+            np.empty(3 * (n + 1) + 8 * m, dtype=np.int32), 2 * (n + 1), 2 * m, 2 * m, n + 1,
+            2 * m)
         sides_first[:n + 1], sides_head[:m], sides_value[:m] = self.first, self.head, self.value
-        to_columns(n, n, self.first, self.head, self.value, sides_first[n + 1:],
-                   sides_head[m:], sides_value[m:])
+        reversed_first, reversed_head, reversed_value = (sides_first[n + 1:], sides_head[m:],
+                                                         sides_value[m:])
+        if self.given is None:  # the grouped order is the order given
+            to_columns(n, n, self.first, self.head, self.value, reversed_first, reversed_head,
+                       reversed_value)
+        else:  # keyed by head in the order given; the row numbers go where `head` will be
+            tails, heads, values = self.given
+            one_row = np.array([0, m], dtype=np.int32)
+            to_columns(1, n, one_row, heads, tails, reversed_first, head[:m], reversed_head)
+            to_columns(1, n, one_row, heads, values, reversed_first, head[:m], reversed_value)
         # Row i of [own | reversed]. The widths 0 and n put both blocks' columns at
         # offset 0, so the heads come out as node numbers.
         side_by_side(2, n, np.array([0, n], dtype=np.int32), sides_first, sides_head,
@@ -199,6 +250,17 @@ def _int32_values(values, what):
     reals = real_input(what, array, finite=False)
     if not np.isfinite(reals).all():
         raise ValueError(f"{what} must be finite")
+    low, high = (reals.min(), reals.max()) if reals.size else (0, 0)
+    if reals.size and -2.0**31 <= low and high <= INT32_MAX:
+        # Within int32, the floor converts exactly: the whole numbers are those equal
+        # to it, and it is the result (no temporary the size of the values).
+        ints = np.empty(reals.shape, dtype=np.int32)
+        np.floor(reals, out=ints, casting="unsafe")
+        if not np.array_equal(ints, reals):
+            raise ValueError(f"{what} must be integers (the exports take int32 values)")
+        if low < 0:
+            raise ValueError(f"negative {what} are not allowed")
+        return ints
     if reals.size:
         if not np.all(reals == np.floor(reals)):
             raise ValueError(f"{what} must be integers (the exports take int32 values)")
@@ -471,6 +533,13 @@ def minimum_spanning_tree(graph, *, n_nodes=None):
     # grows the new root's component alone. A connected graph takes one call.
     in_tree = np.zeros(n, dtype=np.uint8)
     label, pred, in_trees = _label_setting("Prim", star, 0, permanent=in_tree)
+    if in_trees == n:  # connected: every node but the root joined, by slices alone
+        parent, labels = pred.copy(), label.astype(np.int64)
+        parent[0] = NO_PREDECESSOR
+        children, parents, weights = np.arange(1, n), parent[1:], labels[1:]
+        joined = np.ones(n, dtype=bool)
+        joined[0] = False
+        return _spanning_forest(n, parent, labels, joined, children, parents, weights)
     joined = label >= 0
     joined[0] = False
     while in_trees < n:
@@ -485,7 +554,13 @@ def minimum_spanning_tree(graph, *, n_nodes=None):
     parent = np.where(joined, pred, np.int32(NO_PREDECESSOR))
     labels = np.where(joined, label, np.int64(0))
     children = np.flatnonzero(joined)
-    parents, weights = parent[children], labels[children]
+    return _spanning_forest(n, parent, labels, joined, children, parent[children],
+                            labels[children])
+
+
+def _spanning_forest(n, parent, labels, joined, children, parents, weights):
+    """The result of minimum_spanning_tree from each node's parent and label, and the
+    nodes that joined a tree (``children``) with their parents and weights."""
     edges = np.empty((children.size, 3), dtype=np.int64)
     edges[:, 0], edges[:, 1], edges[:, 2] = parents, children, weights
     return Result(weight=int(weights.sum()), predecessors=parent, labels=labels, edges=edges,
@@ -584,8 +659,11 @@ def maximum_flow(graph, source, sink, *, n_nodes=None):
         raise ValueError("source and sink must be different nodes")
     _check_capacity_sums(star, source)
     flow = np.zeros(star.head.size, dtype=np.int32)
-    value = int(raw.FordFulkerson(int_ref(n), ptr(star.value), ptr(flow), ptr(star.head),
-                                  ptr(star.first), int_ref(source), int_ref(sink)))
+    ends = np.array([n, source, sink], dtype=np.int32)
+    at = ends.ctypes.data
+    capacity, head, first = star.addresses
+    value = int(raw._by_address("FordFulkerson")(at, capacity, flow.ctypes.data, head, first,
+                                                 at + 4, at + 8))
     if value == raw.FLOW_NO_STORAGE:
         raise MemoryError("FordFulkerson could not obtain its working storage")
     if value < 0:
@@ -618,19 +696,30 @@ def _check_capacity_sums(star, source):
 def _net_flow(star, flow):
     """The net flow as a CSR matrix, from the arcs that carry flow alone."""
     try:
-        from scipy.sparse import csr_matrix
+        from scipy.sparse import _sparsetools as compiled
     except ImportError:
         return None
-    carried = np.flatnonzero(flow)
-    tails = np.searchsorted(star.first, carried, side="right") - 1
-    heads = star.head[carried]
-    f = flow[carried].astype(np.int64)
     n = star.n
-    net = csr_matrix((np.concatenate([f, -f]), (np.concatenate([tails, heads]),
-                                                  np.concatenate([heads, tails]))),
-                     shape=(n, n))  # opposite and parallel arcs are summed
-    net.eliminate_zeros()
-    return net
+    carried = np.flatnonzero(flow)
+    k = carried.size
+    # Each carrying arc at [tail, head] and, negated, at [head, tail]; opposite and
+    # parallel arcs are summed and the zeros dropped, by scipy's compiled routines
+    # (as its constructor and eliminate_zeros would, without their overhead).
+    rows, columns = np.empty(2 * k, dtype=np.int32), np.empty(2 * k, dtype=np.int32)
+    data = np.empty(2 * k, dtype=np.int64)
+    rows[:k] = np.searchsorted(star.first, carried, side="right") - 1
+    columns[:k] = star.head[carried]
+    rows[k:], columns[k:] = columns[:k], rows[:k]
+    data[:k] = flow[carried]
+    np.negative(data[:k], out=data[k:])
+    indptr, indices, values = (np.empty(n + 1, dtype=np.int32), np.empty(2 * k, dtype=np.int32),
+                               np.empty(2 * k, dtype=np.int64))
+    compiled.coo_tocsr(n, n, 2 * k, rows, columns, data, indptr, indices, values)
+    compiled.csr_sort_indices(n, indptr, indices, values)
+    compiled.csr_sum_duplicates(n, n, indptr, indices, values)
+    compiled.csr_eliminate_zeros(n, n, indptr, indices, values)
+    kept = int(indptr[n])
+    return _canonical_csr(n, values[:kept], indices[:kept], indptr)
 
 
 def path(predecessors, target, source=None):
@@ -681,11 +770,22 @@ def path(predecessors, target, source=None):
         source = _node("source", source, n)
         if target != source and pred[target] == NO_PREDECESSOR:
             raise ValueError(f"node {target} is not reached from node {source}")
-    # The walk back is at most n steps: one per node on the path.
-    nodes = [target]
-    links = pred.tolist()
-    while links[nodes[-1]] != NO_PREDECESSOR:
-        nodes.append(links[nodes[-1]])
-        if len(nodes) > n:
-            raise ValueError("the predecessor array holds a cycle")
-    return np.array(nodes[::-1], dtype=np.int64)
+    # Pointer doubling on whole arrays: levels[j][v] is the node 2**j steps above v
+    # (a root stays where it is), steps[v] the steps actually taken on the way. Once
+    # 2**j reaches n, a target not above a root lies on or below a cycle.
+    nodes = np.arange(n)
+    up = np.where(pred == NO_PREDECESSOR, nodes, pred)
+    steps = (up != nodes).astype(np.int64)
+    levels = [up]
+    while (1 << (len(levels) - 1)) < n:
+        above = levels[-1]
+        steps = steps + steps[above]
+        levels.append(above[above])
+    if pred[levels[-1][target]] != NO_PREDECESSOR:
+        raise ValueError("the predecessor array holds a cycle")
+    # The node k steps above the target, for k = depth .. 0, by the bits of k.
+    distance = np.arange(steps[target], -1, -1)
+    on_path = np.full(distance.size, target, dtype=np.int64)
+    for j, level in enumerate(levels):
+        np.copyto(on_path, level[on_path], where=(distance >> j) & 1 == 1)
+    return on_path

@@ -92,6 +92,45 @@ def test_paths_follow_predecessors():
         path([1, 0], 0)
 
 
+def walk_back(pred, target):
+    """The path to target by walking the predecessors one by one."""
+    nodes = [target]
+    while pred[nodes[-1]] != -9999:
+        nodes.append(pred[nodes[-1]])
+    return nodes[::-1]
+
+
+@pytest.mark.parametrize("n", [1, 2, 5, 64, 257, 300])
+def test_path_agrees_with_a_walk_back_on_forests_and_chains(rng, n):
+    # Random forests (each node below an earlier one or a root), relabelled.
+    labels = rng.permutation(n)
+    parents = [-9999] + [int(rng.integers(-n // 8 - 1, v)) for v in range(1, n)]
+    pred = np.full(n, -9999)
+    for v, parent in enumerate(parents):
+        if parent >= 0:
+            pred[labels[v]] = labels[parent]
+    # A chain through every node, the deepest path there can be.
+    chain = np.full(n, -9999)
+    chain[labels[1:]] = labels[:-1]
+    for forest in (pred, chain):
+        for target in range(n):
+            assert path(forest, target).tolist() == walk_back(forest.tolist(), target)
+
+
+@pytest.mark.parametrize("pred, target, expected", [
+    ([1, 2, 0], 0, None),                  # the target on a cycle
+    ([1, 2, 3, 1], 0, None),               # the target below one
+    ([0], 0, None),                        # a node its own predecessor
+    ([-9999, 0, 3, 2], 1, [0, 1]),         # a cycle elsewhere does not matter
+])
+def test_path_finds_cycles_on_the_way_back_only(pred, target, expected):
+    if expected is None:
+        with pytest.raises(ValueError, match="cycle"):
+            path(pred, target)
+    else:
+        assert path(pred, target).tolist() == expected
+
+
 @pytest.mark.parametrize("n, density", [(2, 1.0), (30, 0.15), (120, 0.05), (300, 0.01)])
 def test_spanning_forest_weight_matches_scipy_and_networkx(rng, n, density):
     nx = pytest.importorskip("networkx")
@@ -149,6 +188,14 @@ def test_maximum_flow_matches_scipy_and_is_a_flow(rng, n, density):
     net = result.flow.toarray()
     assert np.array_equal(net, -net.T)
     assert net[source].sum() == result.flow_value
+    # Assembled without scipy's constructor: it must equal the constructor's matrix.
+    expected = scipy_sparse.csr_matrix(
+        (np.concatenate([arc_flow, -arc_flow]).astype(np.int64),
+         (np.concatenate([tails, heads]), np.concatenate([heads, tails]))), shape=(n, n))
+    expected.eliminate_zeros()
+    result.flow.check_format(full_check=True)
+    assert result.flow.has_canonical_format and result.flow.dtype == np.int64
+    assert (result.flow != expected).nnz == 0
     # Row-major arcs are already in forward-star order: the export's flows, arc by arc.
     first, head, capacity = forward_star(dense)
     raw_flow = np.zeros(head.size, np.int32)
@@ -165,6 +212,11 @@ def test_flow_per_arc_keeps_the_given_order():
     by_arc = dict(zip([(t, h) for t, h, _ in edges], result.arc_flow.tolist()))
     assert by_arc[(1, 3)] == 2 and by_arc[(2, 3)] == 3
     assert by_arc[(0, 1)] + by_arc[(0, 2)] == 5
+    # Parallel arcs are summed in the net flow, and opposite flows cancel.
+    parallel = maximum_flow(EdgeList([0, 1, 0, 1, 2], [1, 2, 1, 0, 3], [2, 9, 3, 4, 9]), 0, 3)
+    assert parallel.flow_value == 5
+    assert parallel.flow.toarray().tolist() == [[0, 5, 0, 0], [-5, 0, 5, 0], [0, -5, 0, 5],
+                                                [0, 0, -5, 0]]
 
 
 REFUSALS = [
@@ -175,6 +227,11 @@ REFUSALS = [
     (lambda: shortest_paths([(0, 1, 2.0**31)], 0), "32-bit"),
     (lambda: shortest_paths([(0, 1, 2**30), (1, 2, 2**30)], 0), "path length"),
     (lambda: shortest_paths([(0, 1, np.nan)], 0), "finite"),
+    # Real weights: whole numbers first, then the sign, then the range.
+    (lambda: shortest_paths(np.array([[0, -2.0], [0, 0]]), 0), "negative weights"),
+    (lambda: shortest_paths(np.array([[0, -0.5], [0, 0]]), 0), "integers"),
+    (lambda: shortest_paths(np.array([[0, 2.0**31 + 0.5], [0, 0]]), 0), "integers"),
+    (lambda: shortest_paths(np.array([[0, 2.0**31], [0, 0]]), 0), "32-bit"),
     (lambda: shortest_paths(np.ones((2, 3)), 0), "square"),
     (lambda: shortest_paths([(0, 5, 1)], 0, n_nodes=3), "0..2"),
     (lambda: minimum_spanning_tree([(0, 1, -2)]), "negative weights"),
@@ -201,11 +258,16 @@ def _reference_undirected(tails, heads, values, n):
     return first, h[order], v[order]
 
 
+@pytest.mark.parametrize("compiled", [True, False], ids=["scipy's routines", "numpy alone"])
 @pytest.mark.parametrize("form", ["csr", "dense", "shuffled edge list"])
-def test_undirected_forward_star_keeps_the_given_order_in_each_group(rng, form):
+def test_undirected_forward_star_keeps_the_given_order_in_each_group(rng, form, compiled,
+                                                                     monkeypatch):
     # Ties in Dijkstra and Prim follow the arc order, so the grouping must be exactly
     # the stable one, whichever way it is computed.
+    from orvane import graph as module
     from orvane.graph import _ForwardStar, _group, _star
+    if not compiled:
+        monkeypatch.setattr(module, "_compiled_routines", lambda: None)
     n = 40
     dense = random_graph(rng, n, 0.2)
     tails, heads = np.nonzero(dense)
@@ -226,6 +288,12 @@ def test_undirected_forward_star_keeps_the_given_order_in_each_group(rng, form):
         assert isinstance(both, _ForwardStar)
         assert np.array_equal(both.first, first)
         assert np.array_equal(both.head, head) and np.array_equal(both.value, value)
+    # The directed star too, and each arc's place in the order given.
+    by_tail = np.argsort(tails, kind="stable")
+    assert np.array_equal(star.head, heads[by_tail]) and np.array_equal(star.value,
+                                                                        values[by_tail])
+    assert star.order is None if form != "shuffled edge list" else np.array_equal(star.order,
+                                                                                  by_tail)
     keys = rng.integers(0, n, 500)
     for compiled in (True, False):
         order, starts = _group(keys, n, compiled)
