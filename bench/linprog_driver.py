@@ -58,7 +58,8 @@ def timed_calls(arguments, calls=None):
     """linprog on ``arguments`` with every export call timed: (gaps, export times) in
     seconds, ``gaps[k]`` being the time before call ``k + 1``."""
     checked = raw.IterSimplex2
-    export = optimize._unchecked(checked)
+    # The prototype the driver calls (packages before the unchecked one: raw's own).
+    export = getattr(optimize, "_unchecked", lambda function: function)(checked)
     clock = time.perf_counter
     starts, ends = [], []
 
