@@ -362,8 +362,10 @@ def _from_dense(graph, what):
         arcs &= np.isfinite(dense)
     first = np.zeros(n + 1, dtype=np.int32)
     np.cumsum(np.count_nonzero(arcs, axis=1), out=first[1:])
-    heads = np.nonzero(arcs)[1]
-    return _ForwardStar(n, first, int_array(heads), _int32_values(dense[arcs], what))
+    # The heads straight as int32, from a broadcast row of column numbers (np.nonzero
+    # would make two int64 arrays of the arcs' size).
+    heads = np.broadcast_to(np.arange(n, dtype=np.int32), (n, n))[arcs]
+    return _ForwardStar(n, first, heads, _int32_values(dense[arcs], what))
 
 
 def _node(name, value, n):
