@@ -68,20 +68,18 @@ bool ScaleRows(const Matrix<double>& f, std::vector<double>& scale) {
   return true;
 }
 
-bool AllFinite(const Matrix<double>& f) {
-  const int32_t n = f.rows();
+// Sign bit set: one of values[0 .. count-1] is infinite or NaN (v - v is
+// then NaN, else 0).
+bool AnyNotFinite(const double* values, int32_t count) {
   PairBits odd = {0, 0};
-  bool oddBits = false;
-  for (int32_t i = 0; i < n; ++i) {
-    const double* row = f[i];
-    int32_t j = 0;
-    for (; j + 2 <= n; j += 2) {
-      const Pair difference = LoadPair(row + j) - LoadPair(row + j);
-      odd |= (PairBits)(difference != difference);
-    }
-    for (; j < n; ++j) oddBits = oddBits || row[j] - row[j] != row[j] - row[j];
+  int32_t j = 0;
+  for (; j + 2 <= count; j += 2) {
+    const Pair difference = LoadPair(values + j) - LoadPair(values + j);
+    odd |= (PairBits)(difference != difference);
   }
-  return !oddBits && (odd[0] | odd[1]) == 0;
+  bool tail = false;
+  for (; j < count; ++j) tail = tail || values[j] - values[j] != values[j] - values[j];
+  return tail || (odd[0] | odd[1]) != 0;
 }
 
 // runs[0 .. 2r-1]: the r runs [begin, end) of the non-zero entries of row
@@ -157,6 +155,12 @@ ZeroSkipping EliminateSkippingZeros(Matrix<double>& f, Vector<int32_t>& pivotRow
     double* pivotRow = f[k];
     if (pivotRow[k] == 0.0) pivotRow[k] = LUdcmp::tinyPivot;
     const double pivot = pivotRow[k];
+    // Every entry is checked when it takes its final value: the pivot and
+    // the rest of its row now, each multiplier as it is made (the zeros'
+    // are finite with the pivot).
+    if (pivot - pivot != pivot - pivot || AnyNotFinite(pivotRow + k + 1, n - k - 1)) {
+      return ZeroSkipping::spoilt;
+    }
     // Every zero below the pivot is +0 (nothing here is -0), and its
     // multiplier is what dividing it gives.
     const double zeroMultiplier = 0.0 / pivot;
@@ -168,6 +172,7 @@ ZeroSkipping EliminateSkippingZeros(Matrix<double>& f, Vector<int32_t>& pivotRow
         continue;
       }
       const double l = row[k] / pivot;
+      if (l - l != l - l) return ZeroSkipping::spoilt;
       row[k] = l;
       for (int32_t r = 0; r < runCount; ++r) {
         const int32_t end = runs[static_cast<size_t>(2 * r + 1)];
@@ -177,7 +182,7 @@ ZeroSkipping EliminateSkippingZeros(Matrix<double>& f, Vector<int32_t>& pivotRow
       }
     }
   }
-  return AllFinite(f) ? ZeroSkipping::done : ZeroSkipping::spoilt;
+  return ZeroSkipping::done;
 }
 
 }  // namespace orvane
