@@ -55,10 +55,11 @@ def netlib_rows():
 
 
 def timed_calls(arguments, calls=None):
-    """linprog on ``arguments`` with every export call timed: (gaps, export times) in
-    seconds, ``gaps[k]`` being the time before call ``k + 1``."""
+    """linprog on ``arguments`` with every export call timed: (gaps, export times, the
+    whole solve) in seconds, ``gaps[k]`` being the time before call ``k + 1``."""
     checked = raw.IterSimplex2
-    export = optimize._unchecked(checked)
+    # The prototype the driver calls (packages before the unchecked one: raw's own).
+    export = getattr(optimize, "_unchecked", lambda function: function)(checked)
     clock = time.perf_counter
     starts, ends = [], []
 
@@ -71,29 +72,33 @@ def timed_calls(arguments, calls=None):
         return code
 
     raw._bound["IterSimplex2"] = timed  # read when linprog builds its arguments
+    begun = clock()
     try:
         linprog(**arguments, options=OPTIONS)
     except _Enough:
         pass
     finally:
         raw._bound["IterSimplex2"] = checked
+    whole = clock() - begun
     start, end = np.array(starts), np.array(ends)
-    return start[1:] - end[:-1], end - start
+    return start[1:] - end[:-1], end - start, whole
 
 
 def shares(arguments, repeat, calls=None):
     """Median over ``repeat`` solves of: calls, export and driver seconds per call (median
-    over the calls), the median call's share, the share of the span of the calls, and the
-    summed gaps and export times (for the share over every problem)."""
+    over the calls), the median call's share, the share of the span of the calls, the
+    summed gaps and export times (for the share over every problem), and the whole solve's
+    seconds."""
     runs = []
     for _ in range(repeat):
-        gaps, inside = timed_calls(arguments, calls)
+        gaps, inside, whole = timed_calls(arguments, calls)
         if gaps.size == 0:
             raise SystemExit("a problem took a single call: nothing to measure")
         per_call = gaps / (gaps + inside[1:])
         runs.append((inside.size, np.median(inside), np.median(gaps), np.median(per_call),
-                     gaps.sum() / (gaps.sum() + inside[1:].sum()), gaps.sum(), inside[1:].sum()))
-    return [runs[0][0]] + [statistics.median(r[k] for r in runs) for k in range(1, 7)]
+                     gaps.sum() / (gaps.sum() + inside[1:].sum()), gaps.sum(), inside.sum(),
+                     whole))
+    return [runs[0][0]] + [statistics.median(r[k] for r in runs) for k in range(1, 8)]
 
 
 def share_table(repeat):
@@ -102,16 +107,20 @@ def share_table(repeat):
     rows = []
     for row in netlib_rows():
         arguments = read_mps(DATA / "netlib" / row[1]).linprog_args()
-        calls, export, gap, per_call, share, gaps, inside = shares(arguments, repeat)
-        rows.append((row[0], per_call, share, gaps, inside))
+        calls, export, gap, per_call, share, gaps, inside, whole = shares(arguments, repeat)
+        rows.append((row[0], per_call, share, gaps, inside, whole))
         print(f"{row[0]:10} {calls:5d} {export * 1e6:10.1f} {gap * 1e6:10.1f} "
               f"{per_call * 100:9.2f}% {share * 100:6.2f}%")
     per_call = [r[1] for r in rows]
     worst = max(rows, key=lambda r: r[1])
     overall = sum(r[3] for r in rows) / sum(r[3] + r[4] for r in rows)
+    whole, exports, loop = (sum(r[k] for r in rows) for k in (5, 4, 3))
     print(f"share per call: median problem {statistics.median(per_call) * 100:.2f}%, "
           f"worst {worst[0]} {worst[1] * 100:.2f}%; over every call of the 23 problems "
           f"{overall * 100:.2f}% (medians of {repeat} solves)")
+    print(f"the 23 solves (medians): {whole:.2f} s, of which the exports {exports:.2f} s, the "
+          f"driver between calls {loop:.2f} s, the rest (conversion, scaling, final solves, "
+          f"certificate) {whole - exports - loop:.2f} s")
 
 
 def netlib_total():
@@ -144,7 +153,7 @@ def main():
         share_table(args.repeat)
     else:
         arguments = read_mps(DATA / "netlib" / args.problem).linprog_args()
-        calls, export, gap, per_call, share, _, _ = shares(arguments, args.repeat, args.calls)
+        calls, export, gap, per_call, share, *_ = shares(arguments, args.repeat, args.calls)
         print(f"{args.problem}, first {calls} IterSimplex2 calls: export {export * 1e3:.3f} ms, "
               f"driver {gap * 1e6:.1f} us a call; share {per_call * 100:.2f}% for the median "
               f"call, {share * 100:.2f}% of the span (medians of {args.repeat})")

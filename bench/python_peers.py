@@ -85,10 +85,17 @@ SHARED = pathlib.Path(os.environ.get("ORVANE_SHARED_DATA", REPOSITORY.parent / "
 
 
 def per_call(function, target=0.02):
-    """How many calls make one repetition of about ``target`` seconds."""
-    start = time.perf_counter()
+    """How many calls make one repetition of about ``target`` seconds.
+
+    Judged on warm calls: a first call (imports, first allocations) can take ten
+    times longer, which made the repetitions of fast jobs a tenth as long as meant.
+    """
     function()
-    once = max(time.perf_counter() - start, 1e-7)
+    calls, start = 0, time.perf_counter()
+    while calls < 3 or time.perf_counter() - start < 1e-3:
+        function()
+        calls += 1
+    once = max((time.perf_counter() - start) / calls, 1e-7)
     return max(1, int(target / once))
 
 
@@ -231,7 +238,7 @@ def linprog_job(repeats):
                 statuses.add((side, solver(arguments).status))
             totals[side].append(time.perf_counter() - start)
             cpu[side].append(time.process_time() - start_cpu)
-            flt[side].append(faults() - start_faults)
+            flt[side].append((faults() - start_faults) / len(problems))  # per linprog call
     name = f"linprog, {len(problems)} Netlib problems in all"
     return ([name, "scipy linprog (HiGHS)"]
             + [statistics.median(t) for series in (totals, cpu, flt) for t in series],

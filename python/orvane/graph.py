@@ -83,18 +83,18 @@ def _compiled_routines():
 
 
 def _carve(block, *sizes):
-    """Consecutive slices of ``block`` of the given sizes, and the rest."""
+    """Consecutive slices of ``block`` of the given sizes, and the rest.
+
+    The large working arrays of a call are carved from one block: several
+    blocks of a few hundred KiB would be given back to the system at every call
+    (glibc trims its heap beyond twice the largest block it has unmapped) and
+    cost a page fault per 4 KiB at the next call, more than the work itself.
+    """
     parts, at = [], 0
     for size in sizes:
         parts.append(block[at:at + size])
         at += size
     return parts + [block[at:]]
-
-
-# The working arrays of a call are carved from one block: several blocks of a
-# few hundred KiB would be given back to the system at every call (glibc trims
-# its heap beyond twice the largest block it has unmapped) and cost a page fault
-# per 4 KiB at the next call, far more than the work itself.
 
 
 class _ForwardStar:
@@ -121,6 +121,7 @@ class _ForwardStar:
 
     @property
     def order(self):
+        """Each arc's position in the order given (None where the orders agree)."""
         if self._order is None and self.given is not None:
             tails = self.given[0]
             self._order = _group(tails, self.n)[0]
@@ -295,7 +296,7 @@ def _star(graph, n_nodes, what, nx_attribute):
         _check_size(n)
         values = _int32_values(graph.weights, what)
         return _ForwardStar.from_arcs(n, graph.tails, graph.heads, values)
-    if hasattr(graph, "tocsr") and hasattr(graph, "shape"):
+    if hasattr(graph, "tocsr") and hasattr(graph, "shape"):  # a networkx graph, converted
         return _from_sparse(graph, what)
     if isinstance(graph, (list, tuple)) and not graph:
         raise ValueError("graph: an empty list has no nodes; give n_nodes with an EdgeList")
@@ -361,8 +362,10 @@ def _from_dense(graph, what):
         arcs &= np.isfinite(dense)
     first = np.zeros(n + 1, dtype=np.int32)
     np.cumsum(np.count_nonzero(arcs, axis=1), out=first[1:])
-    heads = np.nonzero(arcs)[1]
-    return _ForwardStar(n, first, int_array(heads), _int32_values(dense[arcs], what))
+    # The heads straight as int32, from a broadcast row of column numbers (np.nonzero
+    # would make two int64 arrays of the arcs' size).
+    heads = np.broadcast_to(np.arange(n, dtype=np.int32), (n, n))[arcs]
+    return _ForwardStar(n, first, heads, _int32_values(dense[arcs], what))
 
 
 def _node(name, value, n):

@@ -245,11 +245,10 @@ class _RatioTest:
         ratios = values + self.feas_tol
         ratios /= pivots
         step = ratios[ratios.argmin()]
-        reaching = np.where(values <= step * pivots, pivots, -np.inf)
-        best = reaching.argmax()
-        if reaching[best] == -np.inf:
-            return 0  # no row reaches the step (rounding): the first, as argmax gives
-        return int(rows[best])
+        reaching = (values <= step * pivots).nonzero()[0]
+        if reaching.size == 0:
+            return 0  # no row reaches the step (rounding): the first position
+        return int(rows[reaching[pivots[reaching].argmax()]])
 
 
 class _Stop(Exception):
@@ -351,9 +350,14 @@ class _TwoPhase:
         base, reduced = ex.base, ex.reduced[:n]
         by_column = ex.columns_of_tableau
         call = ex.call
-        weights = np.ones(n + m)  # devex reference weights, a new framework each phase
+        # Devex reference weights, a new framework each phase. Only structural columns
+        # enter, so only their weights are kept up to date; the others are written
+        # when their variable leaves and never read.
+        weights = np.ones(n + m)
+        weights_of_structural = weights[:n]
+        structural_by_column = by_column[:n]
         eligible = np.empty(n, dtype=bool)
-        pivot_row = np.empty(n + m)
+        pivot_row = np.empty(n)
         ratio = _RatioTest(m, self.options)
         # The basic values for the perturbed b, by variable: updated by each step, solved
         # afresh every _RESOLVE steps so that the updates' rounding cannot build up.
@@ -432,10 +436,10 @@ class _TwoPhase:
             if not exact_edges:
                 # Devex: the edges grow by the pivot row's ratios, the leaving variable
                 # takes the entering one's weight over the pivot squared.
-                np.divide(by_column[:, position], pivot, out=pivot_row)
+                np.divide(structural_by_column[:, position], pivot, out=pivot_row)
                 np.multiply(pivot_row, pivot_row, out=pivot_row)
                 np.multiply(pivot_row, weights[entering], out=pivot_row)
-                np.maximum(weights, pivot_row, out=weights)
+                np.maximum(weights_of_structural, pivot_row, out=weights_of_structural)
                 weights[leaving] = max(weights[entering] / (pivot * pivot), 1.0)
 
     # -- the phases -----------------------------------------------------------
