@@ -4,7 +4,7 @@
 #   portable  the tests on a build of the portable kernels alone
 #             (ORVANE_PORTABLE_ONLY, as on a processor that is not x86-64);
 #   sanitize  the same under AddressSanitizer and UndefinedBehaviorSanitizer;
-#   tsan      the concurrency test under ThreadSanitizer;
+#   tsan      the concurrency test and the thread team's under ThreadSanitizer;
 #   fuzz      the fuzz targets (clang's libFuzzer with ASan and UBSan), 20 s each;
 #   mingw     Orvane.dll cross-compiled with MinGW-w64, tests under Wine;
 #   consumer  an install of the native build (multiarch library directory),
@@ -188,7 +188,7 @@ step_sanitize() {
 step_tsan() {
   build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_REQUIRE_GTEST=ON \
     -DORVANE_SANITIZE_THREAD=ON -DORVANE_BUILD_EXAMPLES=OFF || return
-  TSAN_OPTIONS=halt_on_error=1 run_ctest --test-dir build/tsan -R '^test_concurrent_exports$'
+  TSAN_OPTIONS=halt_on_error=1 run_ctest --test-dir build/tsan -R '^(test_concurrent_exports|test_util)$'
 }
 
 step_fuzz() {

@@ -38,6 +38,12 @@ void LuSolveMany::prepare(const LUdcmp& lu) {
   for (int32_t i = 0; i < n; ++i) {
     const double* row = factors[i];
     for (int32_t j = 0; j < n; ++j) {
+      // Factors of mostly-slack bases are mostly zeros: four at a time.
+      if (j + 4 <= n && (row[j] == 0.0) & (row[j + 1] == 0.0) & (row[j + 2] == 0.0) &
+                            (row[j + 3] == 0.0)) {
+        j += 3;
+        continue;
+      }
       if (j == i || row[j] == 0.0) continue;  // a NaN is kept
       (j < i ? lowerColumn : upperColumn).push_back(j);
       (j < i ? lowerValue : upperValue).push_back(row[j]);

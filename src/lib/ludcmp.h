@@ -29,12 +29,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "lib/blocked_elimination.h"
 #include "lib/matrix.h"
 #include "lib/report_error.h"
 #include "lib/vector.h"
+#include "lib/zero_skipping_elimination.h"
 #include "util/thread_team.h"
 
 namespace orvane {
@@ -97,6 +99,32 @@ class LUdcmp {
   explicit LUdcmp(const Matrix<double>& a) : LUdcmp(a, DefaultEliminationSchedule(a.rows())) {}
   explicit LUdcmp(Matrix<double>&& a)
       : LUdcmp(std::move(a), DefaultEliminationSchedule(a.rows())) {}
+
+  // The same decomposition by the elimination that leaves out the steps of
+  // a zero multiplier or pivot-row entry (lib/zero_skipping_elimination.h),
+  // far less work for a matrix of mostly zeros. On `done`, `into` holds it;
+  // otherwise `into` is empty and a has its storage back, with the elements
+  // as handed over (`declined`) or undefined (`spoilt`), and the full
+  // elimination has to give the result. Reports nothing: a row without a
+  // magnitude above zero is declined.
+  static ZeroSkipping factoriseSkippingZeros(Matrix<double>& a, std::optional<LUdcmp>& into) {
+    into.emplace(std::move(a), Unfactorised{});
+    const ZeroSkipping outcome =
+        EliminateSkippingZeros(into->factors, into->pivotRows, into->parity);
+    if (outcome != ZeroSkipping::done) {
+      a = into->takeFactors();
+      into.reset();
+    }
+    return outcome;
+  }
+
+ private:
+  struct Unfactorised {};
+
+ public:
+  // Takes a's storage and factorises nothing (factoriseSkippingZeros).
+  LUdcmp(Matrix<double>&& a, Unfactorised)
+      : order(a.rows()), factors(std::move(a)), pivotRows(order), parity(1.0) {}
 
   // Solves A x = b: x gets the solution. b and x may be the same Vector.
   // Both must have length() n, else the size report is raised and neither

@@ -4,6 +4,26 @@
 
 namespace orvane {
 
+namespace {
+
+// Column p of work.MatB = the column in A of the basic variable at position p.
+// Eight columns at a time, so that each row of MatB is written a cache line
+// at a time rather than one element per line.
+void FillBasis(const double* A, int32_t m, SimplexWork& work) {
+  constexpr int32_t kBlock = 8;
+  const double* columns[kBlock];
+  for (int32_t p0 = 0; p0 < m; p0 += kBlock) {
+    const int32_t width = m - p0 < kBlock ? m - p0 : kBlock;
+    for (int32_t q = 0; q < width; ++q) columns[q] = A + ColumnStart(work.IndexB[p0 + q], m);
+    for (int32_t r = 0; r < m; ++r) {
+      double* row = work.MatB[r] + p0;
+      for (int32_t q = 0; q < width; ++q) row[q] = columns[q][r];
+    }
+  }
+}
+
+}  // namespace
+
 void AssembleBasis(int64_t variableCount, int32_t m, const uint8_t* Base, const double* A,
                    SimplexWork& work) {
   if (work.factors.has_value()) {
@@ -16,11 +36,10 @@ void AssembleBasis(int64_t variableCount, int32_t m, const uint8_t* Base, const 
   int32_t p = 0;
   for (int64_t k = 0; k < variableCount && p < m; ++k) {
     if (Base[k] == 0) continue;
-    const double* column = A + ColumnStart(k, m);
-    for (int32_t r = 0; r < m; ++r) work.MatB[r][p] = column[r];
     work.IndexB[p] = static_cast<int32_t>(k);
     ++p;
   }
+  FillBasis(A, m, work);
 }
 
 void PrepareIteration(int64_t variableCount, int32_t m, const double* c, const uint8_t* Base,
@@ -30,7 +49,16 @@ void PrepareIteration(int64_t variableCount, int32_t m, const double* c, const u
   for (int32_t p = 0; p < m; ++p) work.VecCB[p] = c[work.IndexB[p]];
 }
 
-bool FactoriseBasis(SimplexWork& work) {
+bool FactoriseBasis(const double* A, SimplexWork& work) {
+  switch (LUdcmp::factoriseSkippingZeros(work.MatB, work.factors)) {
+    case ZeroSkipping::done:
+      return work.factors->determinant() != 0.0;
+    case ZeroSkipping::spoilt:
+      FillBasis(A, work.MatB.rows(), work);
+      break;
+    case ZeroSkipping::declined:
+      break;
+  }
   try {
     work.factors.emplace(std::move(work.MatB), work.schedule, work.team);
   } catch (int) {

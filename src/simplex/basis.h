@@ -40,12 +40,16 @@ void AssembleBasis(int64_t variableCount, int32_t m, const uint8_t* Base, const 
 void PrepareIteration(int64_t variableCount, int32_t m, const double* c, const uint8_t* Base,
                       const double* A, const double* b, SimplexWork& work);
 
-// Factorises the assembled basis matrix work.MatB in place, into
-// work.factors, with the call's team. False when it is singular: its
-// determinant is exactly 0.0 (a NaN counts as nonzero), or one of its rows
-// is 0 in every basic column, which LUdcmp reports (printed on standard
-// output) by throwing the int 1, caught here and nowhere else.
-bool FactoriseBasis(SimplexWork& work);
+// Factorises the basis matrix work.MatB, assembled from A, in place, into
+// work.factors. Mostly-slack bases are mostly zeros, so the elimination
+// that leaves out zero steps is tried first; where it cannot vouch for the
+// bits (lib/zero_skipping_elimination.h) the basis is eliminated in full,
+// with the call's team, after assembling it again from A if need be. The
+// factors are the same to the bit either way. False when the basis is
+// singular: its determinant is exactly 0.0 (a NaN counts as nonzero), or
+// one of its rows is 0 in every basic column, which LUdcmp reports (printed
+// on standard output) by throwing the int 1, caught here and nowhere else.
+bool FactoriseBasis(const double* A, SimplexWork& work);
 
 // Ratio test for an entering column alpha (B^-1 times its column, m entries)
 // and the basic values: among the positions with alpha[t] > 0.0, the one with

@@ -12,7 +12,7 @@ int32_t FinSimplex(const int32_t* n, const int32_t* m, const uint8_t* Base, cons
   AssembleBasis(static_cast<int64_t>(nv) + mv, mv, Base, A, work);
   for (int32_t p = 0; p < mv; ++p) ReducedCost[work.IndexB[p]] = 0.0;
 
-  if (!FactoriseBasis(work)) return 1;
+  if (!FactoriseBasis(A, work)) return 1;
   const LUdcmp& alu = *work.factors;
 
   // Artificial column l is +-1 in row l only, so this writes column l of

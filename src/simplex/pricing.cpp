@@ -1,6 +1,7 @@
 #include "simplex/pricing.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "simplex/basis.h"
 
@@ -14,12 +15,15 @@ PricingWork::PricingWork(int64_t variableCount, int32_t m, ThreadTeam* team)
       out(static_cast<size_t>(variableCount)),
       starts(static_cast<size_t>(variableCount)),
       dots(static_cast<size_t>(variableCount)),
+      memberCap(team != nullptr ? team->size() : 1),
+      steadyRuns(0),
       memberDoubles(static_cast<int64_t>(m > 0 ? m : 0) * LuSolveMany::batchColumns(width)),
       scratch(static_cast<size_t>(memberDoubles * (team != nullptr ? team->size() : 1))) {}
 
 void PricingWork::solveListed(const LUdcmp& alu, int32_t m, const double* A, double* Tableau,
                               const double* c, const Vector<double>& VecCB,
                               double* ReducedCost) {
+  solver.prepare(alu);  // for solveColumn and solveBasicValues too
   if (count <= 0) return;
   for (int32_t k = 0; k < count; ++k) {
     const int64_t j = variables[static_cast<size_t>(k)];
@@ -34,30 +38,42 @@ void PricingWork::solveListed(const LUdcmp& alu, int32_t m, const double* A, dou
     }
     return;
   }
-  solver.prepare(alu);
   const double* weights = c != nullptr ? &VecCB[0] : nullptr;
 
   const int32_t batch = LuSolveMany::batchColumns(width);
   const int32_t batches = (count + batch - 1) / batch;
-  const int64_t sharers = count < kThreadedColumns || team == nullptr
-                              ? 1
-                              : std::min<int64_t>({count * solver.stepsPerColumn() / kStepsPerThread,
-                                                   team->size(), batches});
+  const int64_t sharers =
+      team == nullptr ? 1
+                      : std::min<int64_t>({count * solver.stepsPerColumn() / kStepsPerThread,
+                                           memberCap, batches});
   if (sharers < 2) {
     solver.solve(count, rhs.data(), out.data(), weights, starts.data(), dots.data(), width,
                  scratch.data());
   } else {
-    // Task t solves the batches t, t + sharers, ...: as many tasks as
-    // threads wanted, with shares of the same size.
-    team->forEach(static_cast<int32_t>(sharers), [&](int32_t task, int32_t member) {
-      double* own = scratch.data() + member * memberDoubles;
-      for (int32_t t = task; t < batches; t += static_cast<int32_t>(sharers)) {
-        const int32_t k0 = t * batch;
-        const int32_t k1 = std::min(count, k0 + batch);
-        solver.solve(k1 - k0, rhs.data() + k0, out.data() + k0, weights, starts.data() + k0,
-                     dots.data() + k0, width, own);
-      }
-    });
+    // One batch a task, among as many members as the work pays for: a
+    // member held up (by the system, on a busy machine) delays one batch,
+    // while the others take the rest.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point callerDone = start;
+    team->forEach(
+        batches,
+        [&](int32_t t, int32_t member) {
+          const int32_t k0 = t * batch;
+          const int32_t k1 = std::min(count, k0 + batch);
+          solver.solve(k1 - k0, rhs.data() + k0, out.data() + k0, weights, starts.data() + k0,
+                       dots.data() + k0, width, scratch.data() + member * memberDoubles);
+          if (member == 0) callerDone = Clock::now();
+        },
+        static_cast<int32_t>(sharers));
+    const Clock::time_point end = Clock::now();
+    if (end - callerDone > callerDone - start) {
+      memberCap = std::max(1, static_cast<int32_t>(sharers) / 2);
+      steadyRuns = 0;
+    } else if (++steadyRuns >= kSteadyRuns && memberCap < team->size()) {
+      ++memberCap;
+      steadyRuns = 0;
+    }
   }
   if (c != nullptr) {
     for (int32_t k = 0; k < count; ++k) {
@@ -71,6 +87,13 @@ void PricingWork::solveColumn(int32_t m, const double* A, double* Tableau, int64
   const double* column = A + ColumnStart(j, m);
   double* solution = Tableau + ColumnStart(j, m);
   solver.solve(1, &column, &solution, nullptr, nullptr, nullptr, width, scratch.data());
+}
+
+void PricingWork::solveBasicValues(int32_t m, const Vector<double>& b, Vector<double>& x) {
+  if (m == 0) return;
+  const double* in = &b[0];
+  double* solution = &x[0];
+  solver.solve(1, &in, &solution, nullptr, nullptr, nullptr, width, scratch.data());
 }
 
 }  // namespace orvane

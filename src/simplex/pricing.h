@@ -8,10 +8,15 @@
 // the results are the same to the last bit as pricing one column after the
 // other, at every register width and every number of threads.
 //
-// From kThreadedColumns columns on, the batches are shared among the threads
-// of the export call's team, as many as have kStepsPerThread steps of the
-// solve each: waking a thread costs more than a smaller share saves. Less
-// work stays on the calling thread.
+// The batches are shared among the threads of the export call's team, as
+// many as have kStepsPerThread steps of the solve each (about 25 us of
+// work): less work stays on the calling thread. On a machine busy with
+// other work a thread can be held up in the middle of its batch, and every
+// iteration then waits for it; so when the calling thread, done with its
+// own batches, waits longer than it worked, the pricing of the rest of the
+// call is shared among half as many threads (and among one more again
+// after kSteadyRuns runs without such a wait). Only the time, never a bit,
+// depends on it.
 #ifndef ORVANE_SIMPLEX_PRICING_H
 #define ORVANE_SIMPLEX_PRICING_H
 
@@ -21,14 +26,15 @@
 #include "lib/lu_solve_many.h"
 #include "lib/ludcmp.h"
 #include "lib/vector.h"
+#include "util/large_block.h"
 #include "util/thread_team.h"
 
 namespace orvane {
 
-// Columns from which the pricing is shared among threads, and the least
-// work a thread is given.
-constexpr int32_t kThreadedColumns = 512;
-constexpr int64_t kStepsPerThread = 500000;
+// The least work, in steps of one column's solve, that a thread is given.
+constexpr int64_t kStepsPerThread = 50000;
+// Shared runs without a long wait after which one more thread may share.
+constexpr int32_t kSteadyRuns = 8;
 
 // The storage of the batched pricing, obtained once per export call: lists
 // as long as the variables, the factors' lists of the batched solve, and a
@@ -54,6 +60,10 @@ class PricingWork {
   // list is kept).
   void solveColumn(int32_t m, const double* A, double* Tableau, int64_t j);
 
+  // x = B^-1 b (both of m entries) for the basis of the last solveListed:
+  // the bits LUdcmp::solve gives, with the zeros of the factors skipped.
+  void solveBasicValues(int32_t m, const Vector<double>& b, Vector<double>& x);
+
   // The reduced cost of variables[k] as solveListed wrote it.
   double reducedCost(int32_t k) const { return dots[static_cast<size_t>(k)]; }
 
@@ -65,8 +75,12 @@ class PricingWork {
   std::vector<double*> out;
   std::vector<double> starts;
   std::vector<double> dots;
-  int64_t memberDoubles;        // one solve's scratch
-  std::vector<double> scratch;  // one solve's scratch per team member
+  int32_t memberCap;   // threads the pricing may share among now
+  int32_t steadyRuns;  // shared runs since the cap last changed, without a long wait
+  int64_t memberDoubles;  // one solve's scratch
+  // One solve's scratch per team member, left as obtained: the pages of the
+  // members that never run are never touched.
+  LargeArray<double> scratch;
 };
 
 }  // namespace orvane

@@ -12,7 +12,7 @@ int32_t IterSimplex(const int32_t* n, const int32_t* m, const double* c, uint8_t
 
   PrepareIteration(static_cast<int64_t>(nv) + mv, mv, c, Base, A, b, work);
 
-  if (!FactoriseBasis(work)) return kIterSingular;
+  if (!FactoriseBasis(A, work)) return kIterSingular;
   const LUdcmp& alu = *work.factors;
 
   // Only structural variables are priced: an artificial that has left the
@@ -36,7 +36,7 @@ int32_t IterSimplex(const int32_t* n, const int32_t* m, const double* c, uint8_t
     }
   }
 
-  alu.solve(work.VecB, work.SolLU);
+  pricing.solveBasicValues(mv, work.VecB, work.SolLU);
   for (int32_t t = 0; t < mv; ++t) SolB[t] = work.SolLU[t];
   auto writeWholeTableau = [&]() {
     if (!onDemand) return;
@@ -65,7 +65,7 @@ void WriteTableauOfBase(const int32_t* n, const int32_t* m, const double* c, con
   PrepareIteration(static_cast<int64_t>(nv) + mv, mv, c, Base, A, b, work);
   // The basis was factorised by the iteration whose columns are written
   // here, so it is not singular now.
-  if (!FactoriseBasis(work)) return;
+  if (!FactoriseBasis(A, work)) return;
   PricingWork& pricing = work.pricing;
   pricing.count = 0;
   for (int32_t j = 0; j < nv; ++j) {

@@ -23,7 +23,7 @@ StepOutcome PasoDosFases(const int32_t* n, const int32_t* m, const double* c, ui
 
   PrepareIteration(variableCount, mv, c, Base, A, b, work);
 
-  if (!FactoriseBasis(work)) return StepOutcome::singular;
+  if (!FactoriseBasis(A, work)) return StepOutcome::singular;
   const LUdcmp& alu = *work.factors;
 
   // Every nonbasic variable in one batch, then the basic ones' unit columns
@@ -54,7 +54,7 @@ StepOutcome PasoDosFases(const int32_t* n, const int32_t* m, const double* c, ui
     }
   }
 
-  alu.solve(work.VecB, work.SolLU);
+  pricing.solveBasicValues(mv, work.VecB, work.SolLU);
   double objective = 0.0;
   for (int32_t t = 0; t < mv; ++t) objective = objective + work.VecCB[t] * work.SolLU[t];
   *Z = objective;

@@ -17,6 +17,13 @@
 // bodies must write disjoint data (scratch aside); any result that depends
 // only on the task's own inputs is then the same at every team size.
 //
+// Between runs a worker first watches for the next one for a short while
+// (kWatchMicroseconds) and only then sleeps: an iterative kernel that runs
+// one short parallel step after a serial one, as the simplex does at every
+// iteration, would otherwise pay a sleeping thread's wake-up at each step.
+// The caller likewise watches for the workers to finish their run before it
+// sleeps.
+//
 // The size is ThreadLimit() unless the caller asks for fewer: the machine's
 // hardware threads, capped by the environment variable ORVANE_NUM_THREADS
 // (a whole number of 1 or more; anything else is ignored).
@@ -53,10 +60,12 @@ class ThreadTeam {
   using Body = std::function<void(int32_t task, int32_t member)>;
 
   // Runs body(t, member) for t = 0 .. tasks-1 and returns when all have
-  // finished. Uses at most min(tasks, size()) members. If a body throws, the
+  // finished. Uses at most min(tasks, size(), members) members (members < 1:
+  // no cap of its own), so that many small tasks can balance the load among
+  // the few threads their total work pays for. If a body throws, the
   // remaining tasks are skipped and the first exception is rethrown here,
   // after every member has stopped touching the work.
-  void forEach(int32_t tasks, const Body& body);
+  void forEach(int32_t tasks, const Body& body, int32_t members = 0);
 
  private:
   void startWorkers(int32_t wanted);
@@ -69,10 +78,16 @@ class ThreadTeam {
   std::mutex lock;
   std::condition_variable wake;  // workers wait for a new run (or the end)
   std::condition_variable done;  // the caller waits for the workers to leave a run
-  uint64_t generation = 0;       // counts runs, so a worker joins each run once
-  bool runOpen = false;          // workers may join the current run
-  int32_t busyWorkers = 0;       // workers that joined the current run and are in it
-  bool stopping = false;
+  // Counts runs, so a worker joins each run once; written under the lock,
+  // read without it while watching.
+  std::atomic<uint64_t> generation{0};
+  bool runOpen = false;         // workers may join the current run
+  int32_t runWorkersWanted = 0;  // how many workers may join it
+  int32_t runWorkersJoined = 0;  // how many have
+  // Workers that joined the current run and are in it: they join under the
+  // lock while the run is open, and leave without it.
+  std::atomic<int32_t> busyWorkers{0};
+  std::atomic<bool> stopping{false};
 
   // The current run.
   const Body* runBody = nullptr;

@@ -8,9 +8,12 @@
 #include <limits>
 #include <vector>
 
+#include "lib/lu_reference.h"
 #include "lp_problem.h"
+#include "simplex/basis.h"
 #include "simplex/revised_simplex.h"
 #include "simplex/simplex_solve.h"
+#include "support/bits.h"
 
 using namespace orvane;
 using lptest::kCanary;
@@ -149,6 +152,45 @@ TEST(IterSimplex, ZeroDeterminantWritesNothing) {
   EXPECT_EQ(s.ReducedCost[1], 0.0);
   EXPECT_EQ(s.ReducedCost[2], 0.0);
   for (double v : s.Tableau) EXPECT_EQ(v, kCanary);
+}
+
+// Bases are first eliminated leaving out zero steps; the factors must be the
+// plain elimination's whichever way they were made, including where that
+// elimination is spoilt by an infinity and the basis is assembled again.
+TEST(FactoriseBasis, FactorsAreThePlainEliminationsOnEveryPath) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<double>> rows;
+  };
+  const Case cases[] = {
+      {"slack-like", {{0, 1e4, 0}, {2, 0, 0}, {0, 0, -1}}},
+      {"dense", {{2, 1, 3}, {1, 4, 1}, {3, 1, 5}}},
+      {"a -0 entry: declined", {{1, -0.0, 0}, {0, 1, 0}, {0, 0, 1}}},
+      // Step 0 makes an infinity in step 1's pivot row, over a zero
+      // multiplier: the plain elimination makes a NaN that leaving the step
+      // out would not. Eliminating the spoilt matrix again, instead of the
+      // basis, would give other multipliers.
+      {"spoilt by an infinity", {{2, 4, 1.5e308}, {-1, 3, 1.5e308}, {0, 0, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CoreState s(MakeProblem({1.0, 1.0, 1.0}, c.rows, {1.0, 1.0, 1.0}));
+    s.setBasis({0, 1, 2});
+    std::vector<double> rowMajor;
+    for (const auto& row : c.rows) rowMajor.insert(rowMajor.end(), row.begin(), row.end());
+    const plain::ReferenceLU ref = plain::ReferenceFactor(3, rowMajor);
+    SimplexWork work(6, 3);
+    PrepareIteration(6, 3, s.p.c.data(), s.Base.data(), s.p.A.data(), s.p.b.data(), work);
+    ASSERT_TRUE(FactoriseBasis(s.p.A.data(), work));
+    for (int32_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(work.factors->pivotRow(i), ref.pivot[static_cast<size_t>(i)]);
+      for (int32_t j = 0; j < 3; ++j) {
+        EXPECT_EQ(orvtest::Bits(work.factors->factorMatrix()[i][j]),
+                  orvtest::Bits(ref.lu[static_cast<size_t>(i) * 3 + j]))
+            << i << "," << j;
+      }
+    }
+  }
 }
 
 TEST(FinSimplex, ArtificialBlockHoldsTheInverseWithTheRowSigns) {

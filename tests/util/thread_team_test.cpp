@@ -72,6 +72,39 @@ TEST(ThreadTeam, MemberNumbersAreExclusive) {
   }
 }
 
+// A run capped at fewer members than the team has never has more of them at
+// work at once, nor more distinct ones, even when the team's other workers
+// are awake from an earlier, wider run and watching for the next.
+TEST(ThreadTeam, AMemberCapHoldsAgainstWorkersAwakeFromWiderRuns) {
+  ThreadTeam team(8);
+  for (int32_t cap : {1, 2, 3, 8}) {
+    team.forEach(64, [](int32_t, int32_t) {
+      std::this_thread::sleep_for(std::chrono::microseconds(20));
+    });
+    std::atomic<int> running{0}, mostRunning{0};
+    std::vector<std::atomic<int>> used(8);
+    team.forEach(
+        48,
+        [&](int32_t, int32_t member) {
+          used[static_cast<size_t>(member)].store(1);
+          const int now = running.fetch_add(1) + 1;
+          int most = mostRunning.load();
+          while (now > most && !mostRunning.compare_exchange_weak(most, now)) {
+          }
+          std::this_thread::sleep_for(std::chrono::microseconds(100));
+          running.fetch_sub(1);
+        },
+        cap);
+    int distinct = 0;
+    for (const auto& flag : used) distinct += flag.load();
+    EXPECT_LE(mostRunning.load(), cap) << "cap " << cap;
+    EXPECT_LE(distinct, cap) << "cap " << cap;
+    if (cap == 1) {
+      EXPECT_EQ(used[0].load(), 1);
+    }
+  }
+}
+
 // The first exception reaches the caller once every member has left the run,
 // and the team stays usable.
 TEST(ThreadTeam, RethrowsAfterTheRunAndStaysUsable) {
