@@ -49,6 +49,11 @@ void PricingWork::solveListed(const LUdcmp& alu, int32_t m, const double* A, dou
   if (sharers < 2) {
     solver.solve(count, rhs.data(), out.data(), weights, starts.data(), dots.data(), width,
                  scratch.data());
+    // A cap brought down to one thread is tried higher again in time.
+    if (team != nullptr && memberCap < 2 && team->size() >= 2 && ++steadyRuns >= kSteadyRuns) {
+      memberCap = 2;
+      steadyRuns = 0;
+    }
   } else {
     // One batch a task, among as many members as the work pays for: a
     // member held up (by the system, on a busy machine) delays one batch,
