@@ -30,6 +30,7 @@ printed. To run numpy with the kernel it would choose itself:
 
 Usage: python3 bench/python_peers.py [--threads N] [--repeats R] [--lp-repeats R]
                                      [--skip-lp] [--markdown] [--only WORDS]
+                                     [--input-forms]
 """
 
 import argparse
@@ -53,6 +54,9 @@ def parse():
     parser.add_argument("--skip-lp", action="store_true", help="leave out the Netlib set")
     parser.add_argument("--markdown", action="store_true", help="print a Markdown table")
     parser.add_argument("--only", help="run only the jobs whose name contains WORDS")
+    parser.add_argument("--input-forms", action="store_true",
+                        help="also the graph jobs at 50%% arcs from a dense matrix and an "
+                             "edge list")
     # One job against one peer, in a child process.
     parser.add_argument("--job", type=int, help=argparse.SUPPRESS)
     parser.add_argument("--peer", type=int, default=0, help=argparse.SUPPRESS)
@@ -128,9 +132,6 @@ def random_graph(density, n=300, seed=1):
     return sp.csr_matrix(weights)
 
 
-GRAPH_JOBS = ("shortest_paths", "minimum_spanning_tree", "maximum_flow")
-
-
 def random_jobs():
     generator = np.random.default_rng(5)
     size = 10**6
@@ -180,10 +181,60 @@ def graph_jobs(density):
         digraph = networkx_graph(csr, True)
         return "networkx", mine, lambda: nx.maximum_flow_value(digraph, 0, last)
 
+    for build in (shortest, spanning, flow):
+        build.peers = 2
     label = f"300 nodes, {round(density * 100)}% arcs"
     return [(f"shortest_paths, {label}", shortest),
             (f"minimum_spanning_tree, {label}", spanning),
             (f"maximum_flow, {label}", flow)]
+
+
+def input_form_jobs(density=0.50):
+    """The graph jobs from the other input forms, against what a user would do with the
+    same data in scipy: the dense matrix given to scipy as it is; the edge list (arcs in
+    random order, float weights as numpy gives them) made into a CSR matrix first."""
+    def dense_graph():
+        return random_graph(density).toarray().astype(np.float64)
+
+    def edges():
+        dense = dense_graph()
+        tails, heads = np.nonzero(dense)
+        shuffle = np.random.default_rng(2).permutation(tails.size)
+        tails, heads = tails[shuffle], heads[shuffle]
+        return tails, heads, dense[tails, heads], dense.shape[0]
+
+    def scipy_csr(tails, heads, weights, n):
+        return sp.csr_matrix((weights, (tails, heads)), shape=(n, n))
+
+    def dense_job(mine, theirs):
+        def build(peer):
+            dense = dense_graph()
+            last = dense.shape[0] - 1
+            return "scipy, same dense matrix", lambda: mine(dense, last), lambda: theirs(dense,
+                                                                                        last)
+        return build
+
+    def edge_job(mine, theirs):
+        def build(peer):
+            tails, heads, weights, n = edges()
+            arcs = graph.EdgeList(tails, heads, weights, n_nodes=n)
+            return ("scipy, CSR made from the list", lambda: mine(arcs, n - 1),
+                    lambda: theirs(scipy_csr(tails, heads, weights, n), n - 1))
+        return build
+
+    calls = [("shortest_paths", lambda g, last: graph.shortest_paths(g, 0),
+              lambda g, last: csgraph.dijkstra(g, indices=0)),
+             ("minimum_spanning_tree", lambda g, last: graph.minimum_spanning_tree(g),
+              lambda g, last: csgraph.minimum_spanning_tree(g)),
+             ("maximum_flow", lambda g, last: graph.maximum_flow(g, 0, last),
+              lambda g, last: csgraph.maximum_flow(
+                  sp.csr_matrix(g, dtype=np.int32) if not sp.issparse(g)
+                  else g.astype(np.int32), 0, last))]
+    label = f"300 nodes, {round(density * 100)}% arcs"
+    return ([(f"{name}, {label}, dense matrix", dense_job(mine, theirs))
+             for name, mine, theirs in calls]
+            + [(f"{name}, {label}, edge list", edge_job(mine, theirs))
+               for name, mine, theirs in calls])
 
 
 def solve_job(n):
@@ -201,6 +252,8 @@ def jobs():
     table = random_jobs()
     for density in (0.03, 0.10, 0.50):
         table += graph_jobs(density)
+    if ARGS.input_forms:
+        table += input_form_jobs()
     table += [solve_job(n) for n in (100, 500, 1000)]
     if not ARGS.skip_lp:
         table.append(("linprog, Netlib problems in all", None))
@@ -296,7 +349,7 @@ def main():
             continue
         # The graph jobs have a second peer, networkx, in a process of its own: its
         # large frees would change the state the package meets.
-        for peer in range(2 if name.startswith(GRAPH_JOBS) else 1):
+        for peer in range(getattr(build, "peers", 1)):
             child = subprocess.run([sys.executable, __file__, *sys.argv[1:], "--job", str(index),
                                     "--peer", str(peer)],
                                    check=True, stdout=subprocess.PIPE, text=True)

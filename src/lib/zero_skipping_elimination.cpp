@@ -68,20 +68,18 @@ bool ScaleRows(const Matrix<double>& f, std::vector<double>& scale) {
   return true;
 }
 
-bool AllFinite(const Matrix<double>& f) {
-  const int32_t n = f.rows();
+// Sign bit set: one of values[0 .. count-1] is infinite or NaN (v - v is
+// then NaN, else 0).
+bool AnyNotFinite(const double* values, int32_t count) {
   PairBits odd = {0, 0};
-  bool oddBits = false;
-  for (int32_t i = 0; i < n; ++i) {
-    const double* row = f[i];
-    int32_t j = 0;
-    for (; j + 2 <= n; j += 2) {
-      const Pair difference = LoadPair(row + j) - LoadPair(row + j);
-      odd |= (PairBits)(difference != difference);
-    }
-    for (; j < n; ++j) oddBits = oddBits || row[j] - row[j] != row[j] - row[j];
+  int32_t j = 0;
+  for (; j + 2 <= count; j += 2) {
+    const Pair difference = LoadPair(values + j) - LoadPair(values + j);
+    odd |= (PairBits)(difference != difference);
   }
-  return !oddBits && (odd[0] | odd[1]) == 0;
+  bool tail = false;
+  for (; j < count; ++j) tail = tail || values[j] - values[j] != values[j] - values[j];
+  return tail || (odd[0] | odd[1]) != 0;
 }
 
 // runs[0 .. 2r-1]: the r runs [begin, end) of the non-zero entries of row
@@ -90,6 +88,11 @@ int32_t NonZeroRuns(const double* row, int32_t k, int32_t n, int32_t* runs) {
   int32_t count = 0;
   int32_t j = k + 1;
   while (j < n) {
+    // Pivot rows of mostly-slack bases are mostly zeros: four at a time.
+    while (j + 4 <= n && (row[j] == 0.0) & (row[j + 1] == 0.0) & (row[j + 2] == 0.0) &
+                             (row[j + 3] == 0.0)) {
+      j += 4;
+    }
     while (j < n && row[j] == 0.0) ++j;
     if (j == n) break;
     runs[2 * count] = j;
@@ -100,39 +103,17 @@ int32_t NonZeroRuns(const double* row, int32_t k, int32_t n, int32_t* runs) {
   return count;
 }
 
-// The pivot search of the plain elimination: the first row i >= k with the
-// largest scaled magnitude scale[i] * |f[i][k]| above 0.0 (a NaN never
-// wins), or k when there is none. Four rows at a time, each of four
-// searches keeping its own first largest, so that the comparisons do not
-// wait for one another; the first of the largest among them is the plain
-// search's.
-int32_t PivotRow(const Matrix<double>& f, const std::vector<double>& scale, int32_t k) {
-  const int32_t n = f.rows();
-  double big[4] = {0.0, 0.0, 0.0, 0.0};
-  int32_t at[4] = {k, k, k, k};
-  int32_t i = k;
-  for (; i + 4 <= n; i += 4) {
-    for (int32_t q = 0; q < 4; ++q) {
-      const double t = scale[static_cast<size_t>(i + q)] * __builtin_fabs(f[i + q][k]);
-      if (t > big[q]) {
-        big[q] = t;
-        at[q] = i + q;
-      }
-    }
-  }
-  for (; i < n; ++i) {
-    const double t = scale[static_cast<size_t>(i)] * __builtin_fabs(f[i][k]);
-    if (t > big[0]) {
-      big[0] = t;
-      at[0] = i;
-    }
-  }
-  double largest = 0.0;
-  int32_t row = k;
-  for (int32_t q = 0; q < 4; ++q) {
-    if (big[q] > largest || (big[q] == largest && largest > 0.0 && at[q] < row)) {
-      largest = big[q];
-      row = at[q];
+// The pivot search of the plain elimination in column 0: the first row with
+// the largest scaled magnitude scale[i] * |f[i][0]| above 0.0 (strictly
+// greater wins, so a NaN never does), or 0 when there is none.
+int32_t FirstPivotRow(const Matrix<double>& f, const std::vector<double>& scale) {
+  double big = 0.0;
+  int32_t row = 0;
+  for (int32_t i = 0; i < f.rows(); ++i) {
+    const double t = scale[static_cast<size_t>(i)] * __builtin_fabs(f[i][0]);
+    if (t > big) {
+      big = t;
+      row = i;
     }
   }
   return row;
@@ -146,8 +127,10 @@ ZeroSkipping EliminateSkippingZeros(Matrix<double>& f, Vector<int32_t>& pivotRow
   if (!ScaleRows(f, scale)) return ZeroSkipping::declined;
   std::vector<int32_t> runs(static_cast<size_t>(n > 0 ? n + 1 : 0));
 
+  // The pivot row of step k: found by the search of step 0, then by each
+  // step for the next, as it passes the rows below its pivot.
+  int32_t imax = n > 0 ? FirstPivotRow(f, scale) : 0;
   for (int32_t k = 0; k < n; ++k) {
-    const int32_t imax = PivotRow(f, scale, k);
     if (imax != k) {
       std::swap_ranges(f[k], f[k] + n, f[imax]);
       parity = -parity;
@@ -157,27 +140,45 @@ ZeroSkipping EliminateSkippingZeros(Matrix<double>& f, Vector<int32_t>& pivotRow
     double* pivotRow = f[k];
     if (pivotRow[k] == 0.0) pivotRow[k] = LUdcmp::tinyPivot;
     const double pivot = pivotRow[k];
+    // Every entry is checked when it takes its final value: the pivot and
+    // the rest of its row now, each multiplier as it is made (the zeros'
+    // are finite with the pivot).
+    if (pivot - pivot != pivot - pivot || AnyNotFinite(pivotRow + k + 1, n - k - 1)) {
+      return ZeroSkipping::spoilt;
+    }
     // Every zero below the pivot is +0 (nothing here is -0), and its
     // multiplier is what dividing it gives.
     const double zeroMultiplier = 0.0 / pivot;
     const int32_t runCount = NonZeroRuns(pivotRow, k, n, runs.data());
-    for (int32_t i = k + 1; i < n; ++i) {
+    // Each row below, once this step is done with it, takes part in the
+    // pivot search of the next step, in ascending order as the plain search
+    // (strictly greater wins; the scales are already those of that step).
+    const int32_t next = k + 1;
+    double big = 0.0;
+    imax = next;
+    for (int32_t i = next; i < n; ++i) {
       double* row = f[i];
       if (row[k] == 0.0) {
         row[k] = zeroMultiplier;
-        continue;
-      }
-      const double l = row[k] / pivot;
-      row[k] = l;
-      for (int32_t r = 0; r < runCount; ++r) {
-        const int32_t end = runs[static_cast<size_t>(2 * r + 1)];
-        for (int32_t j = runs[static_cast<size_t>(2 * r)]; j < end; ++j) {
-          row[j] = row[j] - l * pivotRow[j];
+      } else {
+        const double l = row[k] / pivot;
+        if (l - l != l - l) return ZeroSkipping::spoilt;
+        row[k] = l;
+        for (int32_t r = 0; r < runCount; ++r) {
+          const int32_t end = runs[static_cast<size_t>(2 * r + 1)];
+          for (int32_t j = runs[static_cast<size_t>(2 * r)]; j < end; ++j) {
+            row[j] = row[j] - l * pivotRow[j];
+          }
         }
+      }
+      const double t = scale[static_cast<size_t>(i)] * __builtin_fabs(row[next]);
+      if (t > big) {
+        big = t;
+        imax = i;
       }
     }
   }
-  return AllFinite(f) ? ZeroSkipping::done : ZeroSkipping::spoilt;
+  return ZeroSkipping::done;
 }
 
 }  // namespace orvane

@@ -11,11 +11,12 @@
 // its trailing block: in round-to-nearest a subtraction gives -0 only as
 // -0 - +0. So the steps left out are exact no-ops as long as every value is
 // finite. Both conditions are checked: the matrix before anything is
-// written, the factors after the elimination. A value that is not finite
+// written, and each entry of the factors as it takes its final value (a
+// pivot, the rest of its row, a multiplier). A value that is not finite
 // stays so through every later step and ends in the factors, and the first
 // one is computed by a step that both eliminations make (a step left out
-// had only finite operands), so a clean scan of the factors proves that
-// nothing went wrong on the way.
+// had only finite operands), so factors found finite prove that nothing
+// went wrong on the way.
 //
 // The multipliers of zero entries are still written, as 0.0 / pivot (a
 // zero with the pivot's sign), as the plain elimination writes them.

@@ -174,6 +174,10 @@ TEST(ZeroSkippingElimination, Fixtures) {
       // leaving the step out would miss.
       {"inf in a pivot row under a zero multiplier", 3,
        {1, 0, 1e308, -1, 1, 1e308, 0, 0, 1}, ZeroSkipping::spoilt},
+      // Row 0 wins on its scale; row 1's multiplier 1e10 / 1e-300 overflows,
+      // and the plain elimination's 1e300 - inf * 0 is a NaN.
+      {"a multiplier that overflows over a zero pivot-row entry", 2, {1e-300, 0, 1e10, 1e300},
+       ZeroSkipping::spoilt},
       {"a -0 entry", 2, {1, -0.0, 0, 1}, ZeroSkipping::declined},
       {"a NaN entry", 2, {1, NAN, 0, 1}, ZeroSkipping::declined},
       {"an infinite entry", 2, {1, 0, INFINITY, 1}, ZeroSkipping::declined},
