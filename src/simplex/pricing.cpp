@@ -18,7 +18,7 @@ PricingWork::PricingWork(int64_t variableCount, int32_t m, ThreadTeam* team)
       memberCap(team != nullptr ? team->size() : 1),
       steadyRuns(0),
       memberDoubles(static_cast<int64_t>(m > 0 ? m : 0) * LuSolveMany::batchColumns(width)),
-      scratch(static_cast<size_t>(memberDoubles * (team != nullptr ? team->size() : 1))) {}
+      scratch(static_cast<size_t>(memberDoubles)) {}
 
 void PricingWork::solveListed(const LUdcmp& alu, int32_t m, const double* A, double* Tableau,
                               const double* c, const Vector<double>& VecCB,
@@ -58,6 +58,12 @@ void PricingWork::solveListed(const LUdcmp& alu, int32_t m, const double* A, dou
     // One batch a task, among as many members as the work pays for: a
     // member held up (by the system, on a busy machine) delays one batch,
     // while the others take the rest.
+    if (!memberScratch.has_value()) {
+      memberScratch.emplace(static_cast<size_t>(memberDoubles * (team->size() - 1)));
+    }
+    auto scratchOf = [&](int32_t member) {
+      return member == 0 ? scratch.data() : memberScratch->data() + (member - 1) * memberDoubles;
+    };
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     Clock::time_point callerDone = start;
@@ -67,7 +73,7 @@ void PricingWork::solveListed(const LUdcmp& alu, int32_t m, const double* A, dou
           const int32_t k0 = t * batch;
           const int32_t k1 = std::min(count, k0 + batch);
           solver.solve(k1 - k0, rhs.data() + k0, out.data() + k0, weights, starts.data() + k0,
-                       dots.data() + k0, width, scratch.data() + member * memberDoubles);
+                       dots.data() + k0, width, scratchOf(member));
           if (member == 0) callerDone = Clock::now();
         },
         static_cast<int32_t>(sharers));

@@ -21,6 +21,7 @@
 #define ORVANE_SIMPLEX_PRICING_H
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "lib/lu_solve_many.h"
@@ -38,7 +39,7 @@ constexpr int32_t kSteadyRuns = 8;
 
 // The storage of the batched pricing, obtained once per export call: lists
 // as long as the variables, the factors' lists of the batched solve, and a
-// solve's scratch for each team member.
+// solve's scratch for each team member (the other members' once needed).
 class PricingWork {
  public:
   PricingWork(int64_t variableCount, int32_t m, ThreadTeam* team);
@@ -78,9 +79,11 @@ class PricingWork {
   int32_t memberCap;   // threads the pricing may share among now
   int32_t steadyRuns;  // shared runs since the cap last changed, without a long wait
   int64_t memberDoubles;  // one solve's scratch
-  // One solve's scratch per team member, left as obtained: the pages of the
-  // members that never run are never touched.
+  // One solve's scratch for the calling thread, obtained with the rest; the
+  // other members' only when the pricing is first shared, so that a call
+  // whose pricing never is obtains (and faults in) nothing for them.
   LargeArray<double> scratch;
+  std::optional<LargeArray<double>> memberScratch;
 };
 
 }  // namespace orvane
