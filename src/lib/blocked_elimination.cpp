@@ -110,8 +110,8 @@ EliminationSchedule DefaultEliminationSchedule() {
 }
 
 EliminationSchedule DefaultEliminationSchedule(int32_t order) {
-  // ThreadLimit() asks the system for its processor count, which costs a few
-  // microseconds: not worth it where one thread does all the work anyway.
+  // Below the threaded order the thread count is never used: ThreadLimit()
+  // (the environment, and once per process the system) is not consulted.
   if (order < kParallelFromOrder)
     return EliminationSchedule{ChosenSimdWidth(), 1, kParallelFromOrder};
   return DefaultEliminationSchedule();
