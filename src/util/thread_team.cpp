@@ -35,7 +35,9 @@ bool Watch(Ready ready) {
 }  // namespace
 
 int32_t ThreadLimit() {
-  const unsigned hardware = std::thread::hardware_concurrency();
+  // The processor count is asked once: the system answers by reading a file,
+  // which cost more than a whole small export call when asked at every call.
+  static const unsigned hardware = std::thread::hardware_concurrency();
   int64_t threads = hardware == 0 ? 1 : hardware;
   // Read at every call: a host may change the variable between calls.
   if (const char* text = std::getenv("ORVANE_NUM_THREADS")) {
