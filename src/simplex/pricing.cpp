@@ -49,7 +49,7 @@ void PricingWork::solveListed(const LUdcmp& alu, int32_t m, const double* A, dou
   if (sharers < 2) {
     solver.solve(count, rhs.data(), out.data(), weights, starts.data(), dots.data(), width,
                  scratch.data());
-    // A cap brought down to one thread is tried higher again in time.
+    // A cap brought down to one thread is tried at two again in time.
     if (team != nullptr && memberCap < 2 && team->size() >= 2 && ++steadyRuns >= kSteadyRuns) {
       memberCap = 2;
       steadyRuns = 0;
@@ -78,11 +78,11 @@ void PricingWork::solveListed(const LUdcmp& alu, int32_t m, const double* A, dou
         },
         static_cast<int32_t>(sharers));
     const Clock::time_point end = Clock::now();
-    if (end - callerDone > callerDone - start) {
+    if (end - callerDone > 2 * (callerDone - start)) {
       memberCap = std::max(1, static_cast<int32_t>(sharers) / 2);
       steadyRuns = 0;
     } else if (++steadyRuns >= kSteadyRuns && memberCap < team->size()) {
-      ++memberCap;
+      memberCap = std::min(team->size(), 2 * memberCap);
       steadyRuns = 0;
     }
   }

@@ -13,10 +13,10 @@
 // work): less work stays on the calling thread. On a machine busy with
 // other work a thread can be held up in the middle of its batch, and every
 // iteration then waits for it; so when the calling thread, done with its
-// own batches, waits longer than it worked, the pricing of the rest of the
-// call is shared among half as many threads (and among one more again
-// after kSteadyRuns runs without such a wait). Only the time, never a bit,
-// depends on it.
+// own batches, waits more than twice as long as it worked, the pricing of
+// the rest of the call is shared among half as many threads (and among
+// twice as many again after kSteadyRuns runs without such a wait). Only
+// the time, never a bit, depends on it.
 #ifndef ORVANE_SIMPLEX_PRICING_H
 #define ORVANE_SIMPLEX_PRICING_H
 
@@ -34,7 +34,7 @@ namespace orvane {
 
 // The least work, in steps of one column's solve, that a thread is given.
 constexpr int64_t kStepsPerThread = 50000;
-// Shared runs without a long wait after which one more thread may share.
+// Runs without a long wait after which twice as many threads may share.
 constexpr int32_t kSteadyRuns = 8;
 
 // The storage of the batched pricing, obtained once per export call: lists
