@@ -24,14 +24,6 @@ using orvane::Vector;
 
 namespace {
 
-Matrix<double> MakeMatrix(int32_t n, const std::vector<double>& rowMajor) {
-  Matrix<double> a(n, n);
-  for (int32_t i = 0; i < n; ++i) {
-    for (int32_t j = 0; j < n; ++j) a[i][j] = rowMajor[i * n + j];
-  }
-  return a;
-}
-
 Vector<double> MakeVector(const std::vector<double>& values) {
   Vector<double> v(static_cast<int32_t>(values.size()));
   for (int32_t i = 0; i < v.length(); ++i) v[i] = values[i];
@@ -43,7 +35,7 @@ Vector<double> MakeVector(const std::vector<double>& values) {
 TEST(LUdcmp, WorkedExamples) {
   for (const lutest::WorkedExample& c : lutest::WorkedExamples()) {
     SCOPED_TRACE(c.name);
-    const Matrix<double> a = MakeMatrix(c.n, c.a);
+    const Matrix<double> a = lutest::MatrixFromRows(c.n, c.a);
     const LUdcmp alu(a);
     ASSERT_EQ(alu.size(), c.n);
     for (int32_t k = 0; k < c.n; ++k) EXPECT_EQ(alu.pivotRow(k), c.pivotRows[k]) << k;
@@ -61,7 +53,7 @@ TEST(LUdcmp, WorkedExamples) {
 
 TEST(LUdcmp, FactorsHoldMultipliersBelowAndUOnAndAboveTheDiagonal) {
   {
-    const LUdcmp exchange(MakeMatrix(2, {0, 1, 1, 0}));
+    const LUdcmp exchange(lutest::MatrixFromRows(2, {0, 1, 1, 0}));
     const Matrix<double>& f = exchange.factorMatrix();
     EXPECT_EQ(f[0][0], 1.0);
     EXPECT_EQ(f[0][1], 0.0);
@@ -69,18 +61,18 @@ TEST(LUdcmp, FactorsHoldMultipliersBelowAndUOnAndAboveTheDiagonal) {
     EXPECT_EQ(f[1][1], 1.0);
   }
   {
-    const LUdcmp tie(MakeMatrix(2, {2, 1, 4, 3}));
+    const LUdcmp tie(lutest::MatrixFromRows(2, {2, 1, 4, 3}));
     EXPECT_EQ(tie.factorMatrix()[1][0], 2.0);
     EXPECT_EQ(tie.factorMatrix()[1][1], 1.0);
   }
   {
-    const LUdcmp negativeZero(MakeMatrix(2, {1, 0, 1, -0.0}));
+    const LUdcmp negativeZero(lutest::MatrixFromRows(2, {1, 0, 1, -0.0}));
     EXPECT_EQ(Bits(negativeZero.factorMatrix()[1][1]), Bits(1.0e-40));
   }
   {
     // Pivots 2, 3 and -2/3 as the elimination rounds it: one unit in the last
     // place away from the double nearest to -2/3.
-    const LUdcmp alu(MakeMatrix(3, {2, 1, 1, 4, 3, 3, 8, 7, 9}));
+    const LUdcmp alu(lutest::MatrixFromRows(3, {2, 1, 1, 4, 3, 3, 8, 7, 9}));
     const Matrix<double>& f = alu.factorMatrix();
     EXPECT_EQ(f[0][0], 2.0);
     EXPECT_EQ(f[1][1], 3.0);
@@ -108,7 +100,7 @@ TEST(LUdcmp, ARowWithoutMagnitudeIsReportedBeforeAnyElimination) {
       {0.0}, {1, 2, 0, 0}, {0, -0.0, 3, 4}, {1, 2, NAN, -0.0}, {NAN, NAN, 1, 1}};
   for (const auto& rows : singular) {
     const int32_t n = rows.size() == 1 ? 1 : 2;
-    const Matrix<double> a = MakeMatrix(n, rows);
+    const Matrix<double> a = lutest::MatrixFromRows(n, rows);
     testing::internal::CaptureStdout();
     int thrown = 0;
     try {
@@ -122,7 +114,7 @@ TEST(LUdcmp, ARowWithoutMagnitudeIsReportedBeforeAnyElimination) {
 }
 
 TEST(LUdcmp, SolveInPlaceMatchesSeparateVectors) {
-  const LUdcmp alu(MakeMatrix(3, {1, 2, 3, 2, -1, 0.5, 7, 0.25, -3}));
+  const LUdcmp alu(lutest::MatrixFromRows(3, {1, 2, 3, 2, -1, 0.5, 7, 0.25, -3}));
   const Vector<double> b = MakeVector({1.5, -2, 0.125});
   Vector<double> x(3);
   alu.solve(b, x);
@@ -132,7 +124,7 @@ TEST(LUdcmp, SolveInPlaceMatchesSeparateVectors) {
 }
 
 TEST(LUdcmp, ForwardSubstitutionStartsAtTheFirstNonZeroValue) {
-  const LUdcmp alu(MakeMatrix(3, {1, 2, 3, 2, -1, 0.5, 7, 0.25, -3}));
+  const LUdcmp alu(lutest::MatrixFromRows(3, {1, 2, 3, 2, -1, 0.5, 7, 0.25, -3}));
   const Vector<double> b(3, 0.0);
   Vector<double> x(3, 9.0);
   alu.solve(b, x);
@@ -140,7 +132,7 @@ TEST(LUdcmp, ForwardSubstitutionStartsAtTheFirstNonZeroValue) {
 
   // Rows before the first non-zero value take no part in later sums: here
   // -0.0 - (-1 * 0.0) would have turned the -0.0 of row 1 into +0.0.
-  const LUdcmp lower(MakeMatrix(2, {1, 0, -1, 1}));
+  const LUdcmp lower(lutest::MatrixFromRows(2, {1, 0, -1, 1}));
   const Vector<double> signedZeros = MakeVector({0.0, -0.0});
   Vector<double> y(2);
   lower.solve(signedZeros, y);
@@ -149,7 +141,7 @@ TEST(LUdcmp, ForwardSubstitutionStartsAtTheFirstNonZeroValue) {
 
   // A NaN counts as non-zero: from its row on every product is subtracted,
   // so even the identity spreads it (NaN * 0.0 is NaN).
-  const LUdcmp identity(MakeMatrix(2, {1, 0, 0, 1}));
+  const LUdcmp identity(lutest::MatrixFromRows(2, {1, 0, 0, 1}));
   const Vector<double> leadingNaN = MakeVector({NAN, 1.0});
   identity.solve(leadingNaN, y);
   EXPECT_TRUE(std::isnan(y[0]));
@@ -157,7 +149,7 @@ TEST(LUdcmp, ForwardSubstitutionStartsAtTheFirstNonZeroValue) {
 }
 
 TEST(LUdcmp, SolveReportsBadSizesAndTouchesNothing) {
-  const LUdcmp alu(MakeMatrix(2, {2, 1, 4, 3}));
+  const LUdcmp alu(lutest::MatrixFromRows(2, {2, 1, 4, 3}));
   struct Sizes {
     int32_t b, x;
   };
@@ -187,7 +179,7 @@ TEST(LUdcmp, MatchesThePlainReferenceBitForBit) {
       SCOPED_TRACE("seed " + std::to_string(seed) + " round " + std::to_string(round) + " n " +
                    std::to_string(n) + " kind " + std::to_string(sys.kind));
       const orvane::plain::ReferenceLU ref = orvane::plain::ReferenceFactor(n, sys.a);
-      const Matrix<double> a = MakeMatrix(n, sys.a);
+      const Matrix<double> a = lutest::MatrixFromRows(n, sys.a);
       if (ref.singular) {
         ++singularCount;
         testing::internal::CaptureStdout();
@@ -238,7 +230,7 @@ TEST(LUdcmp, ReferenceSolvesWellConditionedSystems) {
     for (auto& v : a) v = real(rng);
     for (int i = 0; i < n; ++i) a[i * n + i] += n;
     for (auto& v : b) v = real(rng);
-    const LUdcmp alu(MakeMatrix(n, a));
+    const LUdcmp alu(lutest::MatrixFromRows(n, a));
     const Vector<double> vb = MakeVector(b);
     Vector<double> x(n);
     alu.solve(vb, x);

@@ -4,11 +4,24 @@
 #define ORVANE_TESTS_LIB_RANDOM_SYSTEMS_H
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <random>
 #include <utility>
 #include <vector>
 
+#include "lib/matrix.h"
+
 namespace lutest {
+
+// The n x n matrix of the given entries, row after row.
+inline orvane::Matrix<double> MatrixFromRows(int32_t n, const std::vector<double>& rowMajor) {
+  orvane::Matrix<double> a(n, n);
+  for (int32_t i = 0; i < n; ++i) {
+    for (int32_t j = 0; j < n; ++j) a[i][j] = rowMajor[static_cast<size_t>(i) * n + j];
+  }
+  return a;
+}
 
 // A random system of order n of one of several kinds, chosen to reach every
 // branch of the decomposition: dense reals; small integers with many zeros

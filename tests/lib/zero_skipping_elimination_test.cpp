@@ -26,14 +26,6 @@ using orvtest::Bits;
 
 namespace {
 
-Matrix<double> MakeMatrix(int32_t n, const std::vector<double>& rowMajor) {
-  Matrix<double> a(n, n);
-  for (int32_t i = 0; i < n; ++i) {
-    for (int32_t j = 0; j < n; ++j) a[i][j] = rowMajor[static_cast<size_t>(i) * n + j];
-  }
-  return a;
-}
-
 bool HasNonFinite(const std::vector<double>& values) {
   for (double v : values) {
     if (!std::isfinite(v)) return true;
@@ -83,7 +75,7 @@ struct Tally {
 // One matrix through both eliminations, compared.
 void CheckAgainstReference(int n, const std::vector<double>& a, Tally& tally) {
   const orvane::plain::ReferenceLU ref = orvane::plain::ReferenceFactor(n, a);
-  Matrix<double> f = MakeMatrix(n, a);
+  Matrix<double> f = lutest::MatrixFromRows(n, a);
   std::optional<LUdcmp> lu;
   const ZeroSkipping outcome = LUdcmp::factoriseSkippingZeros(f, lu);
   switch (outcome) {
