@@ -28,6 +28,7 @@ ORVANE_LIBRARY).
 """
 
 import argparse
+import ctypes
 import os
 import pathlib
 import statistics
@@ -35,7 +36,7 @@ import time
 
 import numpy as np
 
-from orvane import linprog, optimize, raw
+from orvane import library_path, linprog, optimize, raw
 from orvane.io import read_mps
 
 DATA = pathlib.Path(os.environ.get("ORVANE_SHARED_DATA",
@@ -54,9 +55,26 @@ def netlib_rows():
             if line and not line.startswith("#")]
 
 
+def _call_clock():
+    """The clocked IterSimplex2 built beside the library (bench/lp_call_clock.c), or None."""
+    path = pathlib.Path(library_path()).resolve().parent / "liborvane_lp_call_clock.so"
+    if not path.exists():
+        return None
+    clock = ctypes.CDLL(str(path))
+    clock.ClockedIterSimplex2.restype = ctypes.c_int32
+    clock.ClockCalls.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_int64]
+    clock.ClockedCount.restype = ctypes.c_int64
+    return clock
+
+
+CLOCK = None  # set by main: the clocked export, when the compiled steps are measured
+
+
 def timed_calls(arguments, calls=None):
     """linprog on ``arguments`` with every export call timed: (gaps, export times, the
     whole solve) in seconds, ``gaps[k]`` being the time before call ``k + 1``."""
+    if CLOCK is not None:
+        return clocked_calls(arguments, calls)
     checked = raw.IterSimplex2
     # The prototype the driver calls (packages before the unchecked one: raw's own).
     export = getattr(optimize, "_unchecked", lambda function: function)(checked)
@@ -81,6 +99,26 @@ def timed_calls(arguments, calls=None):
         raw._bound["IterSimplex2"] = checked
     whole = clock() - begun
     start, end = np.array(starts), np.array(ends)
+    return start[1:] - end[:-1], end - start, whole
+
+
+def clocked_calls(arguments, calls=None):
+    """timed_calls for the compiled steps: the clock is read in C around each call, and
+    the first ``calls`` calls are made by the call limit."""
+    capacity = 1 << 20
+    starts, ends = np.zeros(capacity), np.zeros(capacity)
+    checked = raw.IterSimplex2
+    raw._bound["IterSimplex2"] = CLOCK.ClockedIterSimplex2
+    CLOCK.ClockCalls(starts.ctypes.data, ends.ctypes.data, capacity)
+    options = dict(OPTIONS, maxiter=calls) if calls else OPTIONS
+    begun = time.perf_counter()
+    try:
+        linprog(**arguments, options=options)
+    finally:
+        raw._bound["IterSimplex2"] = checked
+    whole = time.perf_counter() - begun
+    count = min(CLOCK.ClockedCount(), capacity)
+    start, end = starts[:count], ends[:count]
     return start[1:] - end[:-1], end - start, whole
 
 
@@ -145,10 +183,21 @@ def main():
     parser.add_argument("--netlib", action="store_true", help="also the 23 problems' total")
     parser.add_argument("--repeat", type=int, default=5)
     parser.add_argument("--pricing", help="linprog's pricing option (default: its own)")
+    parser.add_argument("--python-loop", action="store_true",
+                        help="the driver's Python loop, not the companion's compiled steps")
     args = parser.parse_args()
     if args.pricing:
         OPTIONS["pricing"] = args.pricing
-    print(f"{os.cpu_count()} cores, load average {os.getloadavg()[0]:.1f}")
+    global CLOCK
+    compiled = not args.python_loop and getattr(optimize, "compiled_steps", None)
+    if compiled and compiled(raw.IterSimplex2) is not None:
+        CLOCK = _call_clock()
+        if CLOCK is None:
+            raise SystemExit("liborvane_lp_call_clock.so is not beside the library: build "
+                             "the bench directory, or pass --python-loop")
+    steps = "compiled steps" if CLOCK and OPTIONS.get("pricing") != "steepest-edge" \
+        else "Python loop"
+    print(f"{os.cpu_count()} cores, load average {os.getloadavg()[0]:.1f}, the driver's {steps}")
     if args.table:
         share_table(args.repeat)
     else:

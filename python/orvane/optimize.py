@@ -6,7 +6,9 @@ import ctypes
 import numpy as np
 
 from . import raw
+from . import _devex_steps as steps_result
 from ._arrays import int_ref, ptr
+from ._devex_steps import DevexSteps, compiled_steps, fresh_values
 from ._reports import reports_to_stderr
 from ._result import Result
 from ._lp_certificate import certify, drop_residues, marginals
@@ -244,10 +246,11 @@ class _RatioTest:
         values = basic_values[rows]
         ratios = values + self.feas_tol
         ratios /= pivots
-        step = ratios[ratios.argmin()]
+        least = ratios.argmin()
+        step = ratios[least]
         reaching = (values <= step * pivots).nonzero()[0]
         if reaching.size == 0:
-            return 0  # no row reaches the step (rounding): the first position
+            return int(rows[least])  # rounding kept even the step's own row out
         return int(rows[reaching[pivots[reaching].argmax()]])
 
 
@@ -343,6 +346,10 @@ class _TwoPhase:
         ex = self.ex
         n, m = ex.n, ex.m
         ex.cost[:] = phase_costs
+        if self.options["pricing"] == "devex":
+            functions = compiled_steps(ex._function)
+            if functions is not None:
+                return self._iterate_compiled(functions)
         seen = set()
         opt_tol = self.options["tol"]
         exact_edges = self.options["pricing"] == "steepest-edge"
@@ -441,6 +448,42 @@ class _TwoPhase:
                 np.multiply(pivot_row, weights[entering], out=pivot_row)
                 np.maximum(weights_of_structural, pivot_row, out=weights_of_structural)
                 weights[leaving] = max(weights[entering] / (pivot * pivot), 1.0)
+
+    def _iterate_compiled(self, functions):
+        """The loop of :meth:`_iterate` with devex pricing, in the companion library: the
+        same choices, with this side called only to solve for the basic values."""
+        ex = self.ex
+        values = np.zeros(ex.n + ex.m)
+        with DevexSteps(functions, ex._function, ex, values, self.options,
+                        _RESOLVE) as steps:
+            while True:
+                result = steps.run(self.calls, self.maxiter)
+                self.calls = steps.calls.value
+                if result != steps_result.NEED_VALUES:
+                    break
+                fresh_values(ex, values)
+            self.nit += steps.changes.value
+            detail = steps.detail.value
+        if result == steps_result.PHASE_ENDS:
+            return "optimal"
+        if result == steps_result.UNBOUNDED:
+            basic = ex.basic()
+            self.ray = (detail, ex.columns_of_tableau[detail].copy(), basic)
+            return "unbounded"
+        if result == steps_result.CALL_LIMIT:
+            raise _Stop(1, f"The iteration limit was reached ({self.calls} calls of "
+                           "IterSimplex2).")
+        if result == steps_result.CYCLING:
+            raise _Stop(1, "The simplex method is cycling: a basis repeated.")
+        if result == steps_result.EXPORT_FAILED and detail == _ITER_SINGULAR:
+            raise _Stop(4, "Numerical difficulties: the basis matrix is singular.")
+        if result == steps_result.EXPORT_FAILED and detail == _ITER_REFUSED:
+            raise RuntimeError(f"IterSimplex2 refused the problem (code {detail})")
+        if result in (steps_result.EXPORT_FAILED, steps_result.NO_MEMORY):
+            raise MemoryError("IterSimplex2 could not obtain its working storage"
+                              if result == steps_result.EXPORT_FAILED else
+                              "the simplex steps could not obtain their working storage")
+        raise RuntimeError(f"the simplex steps failed (result {result})")
 
     # -- the phases -----------------------------------------------------------
 
@@ -674,7 +717,8 @@ def _options(options):
             if not ok:
                 raise ValueError(f"options['{key}'] must be a finite number >= 0, "
                                  f"not {value!r}")
-        settings[key] = value
+        # Plain numbers: a numpy scalar would make the arithmetic with it its own type's.
+        settings[key] = int(value) if integral else float(value)
     return settings
 
 
