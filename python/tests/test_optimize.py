@@ -203,6 +203,9 @@ RATIO_CASES = {
     "an entry below pivot_tol is no pivot": ([1e-12, 0.5], [0.0, 1.0], 1),
     "pivot_tol relative to the column's largest entry": ([2e3, 1e-7, 1e3], [1e3, 0.0, 1.0], 2),
     "no entry limits the step": ([-1.0, 0.0, 1e-10], [1.0, 1.0, 1.0], -1),
+    # (v + feas_tol) / 43 * 43 rounds below v: not even the step's own row reaches it,
+    # and it still leaves (position 0 holds no pivot).
+    "rounding keeps every row short of the step": ([-1.0, 43.0], [1.0, 4.81061e27], 1),
 }
 
 

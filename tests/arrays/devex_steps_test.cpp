@@ -141,6 +141,33 @@ TEST(DevexSteps, ARepeatedBasisStopsExactlyWhenItRepeats) {
   }
 }
 
+// Offers x0 with the column (-1, 43) while the slacks are basic, then ends.
+int32_t OffersShortStep(const int32_t*, const int32_t*, const double*, uint8_t* base,
+                        const double*, const double*, uint8_t*, double* tableau, double*,
+                        int32_t*, double* reduced) {
+  if (base[0]) return ORV_ITER_OPTIMAL;
+  for (int j = 0; j < 5; ++j) reduced[j] = 0.0;
+  for (int k = 0; k < 10; ++k) tableau[k] = 0.0;
+  reduced[0] = 1.0;
+  tableau[0] = -1.0;
+  tableau[1] = 43.0;
+  return ORV_ITER_PIVOTED;
+}
+
+// (v + feas_tol) / 43 * 43 rounds below v = 4.81061e27: no row reaches the
+// step, and the row that set it leaves (the first position holds no pivot).
+TEST(DevexSteps, WhenRoundingKeepsEveryRowShortOfTheStepItsOwnRowLeaves) {
+  Problem p(3, 2, {1, 0, 1, 0, 0, 1}, {1, 4.81061e27});
+  p.base = {0, 1, 1, 0, 0};
+  OrvaneDevexSteps* steps = p.Steps(OffersShortStep);
+  ASSERT_NE(steps, nullptr);
+  Outcome out = RunToEnd(steps, 10, [&] { p.SlackValues(); });
+  OrvaneDevexFree(steps);
+  EXPECT_EQ(out.result, ORVA_STEPS_PHASE_ENDS);
+  EXPECT_EQ(out.changes, 1);
+  EXPECT_EQ(p.base, (std::vector<uint8_t>{1, 1, 0, 0, 0}));
+}
+
 TEST(DevexSteps, TheCallLimitStopsBeforeACall) {
   Problem p = OneRow(5);
   OrvaneDevexSteps* steps = p.Steps(Rotating);
