@@ -46,9 +46,9 @@ class DevexSteps:
     """One phase of devex steps over the arrays of ``ex`` (the driver's ``_Exports``),
     whose basic values are kept in ``values``."""
 
-    def __init__(self, functions, function, ex, values, options, resolve_every):
+    def __init__(self, functions, ex, values, options, resolve_every):
         self._create, self._run, self._free = functions
-        address = ctypes.cast(function, ctypes.c_void_p).value
+        address = ctypes.cast(ex._function, ctypes.c_void_p).value
         handle = self._create(ctypes.c_void_p(address), *ex._arguments,
                               ctypes.c_void_p(values.ctypes.data),
                               ctypes.c_double(options["tol"]),

@@ -6,9 +6,9 @@ import ctypes
 import numpy as np
 
 from . import raw
-from . import _devex_steps as steps_result
+from . import _devex_steps as devex
 from ._arrays import int_ref, ptr
-from ._devex_steps import DevexSteps, compiled_steps, fresh_values
+from ._devex_steps import compiled_steps
 from ._reports import reports_to_stderr
 from ._result import Result
 from ._lp_certificate import certify, drop_residues, marginals
@@ -260,6 +260,25 @@ class _Stop(Exception):
         self.status, self.message = status, message
 
 
+def _export_failure(code):
+    """The exception for an IterSimplex2 code that ends the driver, or None."""
+    if code == _ITER_SINGULAR:
+        return _Stop(4, "Numerical difficulties: the basis matrix is singular.")
+    if code == _ITER_NO_STORAGE:
+        return MemoryError("IterSimplex2 could not obtain its working storage")
+    if code == _ITER_REFUSED:
+        return RuntimeError(f"IterSimplex2 refused the problem (code {code})")
+    return None
+
+
+def _call_limit(calls):
+    return _Stop(1, f"The iteration limit was reached ({calls} calls of IterSimplex2).")
+
+
+def _cycling():
+    return _Stop(1, "The simplex method is cycling: a basis repeated.")
+
+
 class _TwoPhase:
     """Two phases over IterSimplex2, made robust to rounding from outside the exports.
 
@@ -372,21 +391,17 @@ class _TwoPhase:
         since_solve = _RESOLVE
         while True:
             if self.calls >= maxiter:
-                raise _Stop(1, f"The iteration limit was reached ({self.calls} calls of "
-                               "IterSimplex2).")
+                raise _call_limit(self.calls)
             key = base.tobytes()
             if key in seen:
-                raise _Stop(1, "The simplex method is cycling: a basis repeated.")
+                raise _cycling()
             seen.add(key)
             code = call()
             self.calls += 1
             if code != _ITER_PIVOTED:
-                if code == _ITER_SINGULAR:
-                    raise _Stop(4, "Numerical difficulties: the basis matrix is singular.")
-                if code == _ITER_NO_STORAGE:
-                    raise MemoryError("IterSimplex2 could not obtain its working storage")
-                if code == _ITER_REFUSED:
-                    raise RuntimeError(f"IterSimplex2 refused the problem (code {code})")
+                failure = _export_failure(code)
+                if failure is not None:
+                    raise failure
                 if code in _ITER_PHASE_ENDS:
                     return "optimal"
             before = np.frombuffer(key, dtype=np.uint8)
@@ -454,36 +469,29 @@ class _TwoPhase:
         same choices, with this side called only to solve for the basic values."""
         ex = self.ex
         values = np.zeros(ex.n + ex.m)
-        with DevexSteps(functions, ex._function, ex, values, self.options,
-                        _RESOLVE) as steps:
+        with devex.DevexSteps(functions, ex, values, self.options, _RESOLVE) as steps:
             while True:
                 result = steps.run(self.calls, self.maxiter)
                 self.calls = steps.calls.value
-                if result != steps_result.NEED_VALUES:
+                if result != devex.NEED_VALUES:
                     break
-                fresh_values(ex, values)
+                devex.fresh_values(ex, values)
             self.nit += steps.changes.value
             detail = steps.detail.value
-        if result == steps_result.PHASE_ENDS:
+        if result == devex.PHASE_ENDS:
             return "optimal"
-        if result == steps_result.UNBOUNDED:
-            basic = ex.basic()
-            self.ray = (detail, ex.columns_of_tableau[detail].copy(), basic)
+        if result == devex.UNBOUNDED:
+            self.ray = (detail, ex.columns_of_tableau[detail].copy(), ex.basic())
             return "unbounded"
-        if result == steps_result.CALL_LIMIT:
-            raise _Stop(1, f"The iteration limit was reached ({self.calls} calls of "
-                           "IterSimplex2).")
-        if result == steps_result.CYCLING:
-            raise _Stop(1, "The simplex method is cycling: a basis repeated.")
-        if result == steps_result.EXPORT_FAILED and detail == _ITER_SINGULAR:
-            raise _Stop(4, "Numerical difficulties: the basis matrix is singular.")
-        if result == steps_result.EXPORT_FAILED and detail == _ITER_REFUSED:
-            raise RuntimeError(f"IterSimplex2 refused the problem (code {detail})")
-        if result in (steps_result.EXPORT_FAILED, steps_result.NO_MEMORY):
-            raise MemoryError("IterSimplex2 could not obtain its working storage"
-                              if result == steps_result.EXPORT_FAILED else
-                              "the simplex steps could not obtain their working storage")
-        raise RuntimeError(f"the simplex steps failed (result {result})")
+        if result == devex.CALL_LIMIT:
+            raise _call_limit(self.calls)
+        if result == devex.CYCLING:
+            raise _cycling()
+        if result == devex.EXPORT_FAILED and _export_failure(detail) is not None:
+            raise _export_failure(detail)
+        if result == devex.NO_MEMORY:
+            raise MemoryError("the simplex steps could not obtain their working storage")
+        raise RuntimeError(f"the simplex steps failed (result {result}, detail {detail})")
 
     # -- the phases -----------------------------------------------------------
 
