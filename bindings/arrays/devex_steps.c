@@ -164,6 +164,31 @@ static int visit(OrvaneDevexSteps* s) {
   return 1;
 }
 
+/* The basic columns in index order, which is the order of the basis
+ * positions; 0 unless there are exactly m (a pretend export may accept a Base
+ * that IterSimplex2 refuses). Most flags are 0: eight are tested at once. */
+static int list_basic(OrvaneDevexSteps* s) {
+  const size_t columns = (size_t)s->n + (size_t)s->m;
+  int32_t count = 0;
+  size_t j = 0;
+  for (; j + 8 <= columns; j += 8) {
+    uint64_t eight;
+    memcpy(&eight, s->base + j, sizeof eight);
+    if (!eight) continue;
+    for (size_t k = j; k < j + 8; ++k) {
+      if (!s->base[k]) continue;
+      if (count == s->m) return 0;
+      s->basic[count++] = (int32_t)k;
+    }
+  }
+  for (; j < columns; ++j) {
+    if (!s->base[j]) continue;
+    if (count == s->m) return 0;
+    s->basic[count++] = (int32_t)j;
+  }
+  return count == s->m;
+}
+
 /* The entering column: the largest r * r / weight over r > opt_tol, or -1. */
 static int32_t price(const OrvaneDevexSteps* s) {
   int32_t best = -1;
@@ -252,6 +277,8 @@ static void change_basis(OrvaneDevexSteps* s, int32_t entering, int32_t position
   /* Devex: each structural weight grows to its pivot-row ratio squared times
    * the entering weight; the leaving column takes the entering weight over the
    * pivot squared, at least 1. */
+  /* Read once: the loop may change it (a NaN). Zero entries are not skipped:
+   * the test costs more in mispredicted branches than their divisions. */
   const double entering_weight = s->weights[entering];
   for (int32_t j = 0; j < n; ++j) {
     double ratio = s->tableau[(size_t)j * (size_t)m + (size_t)position] / pivot;
@@ -324,10 +351,7 @@ int32_t OrvaneDevexRun(OrvaneDevexSteps* s, int64_t* calls, int64_t max_calls,
         return ORVA_STEPS_NEED_VALUES;
       }
     }
-    int32_t count = 0;
-    for (size_t j = 0; j < columns; ++j) {
-      if (s->base[j]) s->basic[count++] = (int32_t)j;
-    }
+    if (!list_basic(s)) return ORVA_STEPS_BAD_CALL;
     for (int32_t i = 0; i < m; ++i) s->basic_values[i] = s->values[s->basic[i]];
     const double* column = s->tableau + (size_t)entering * (size_t)m;
     int32_t position = leaving_position(s, column);

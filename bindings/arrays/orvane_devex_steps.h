@@ -53,7 +53,8 @@ extern "C" {
 #define ORVA_STEPS_CYCLING 4      /* the basis in Base was seen before in this phase */
 #define ORVA_STEPS_EXPORT_FAILED 5 /* *detail: the export's code (singular, refused, storage) */
 #define ORVA_STEPS_NO_MEMORY 6    /* the steps' own bookkeeping could not grow */
-#define ORVA_STEPS_BAD_CALL 7     /* a null object or argument */
+#define ORVA_STEPS_BAD_CALL 7     /* a null object or argument, or a Base without
+                                     exactly m flags that the export accepted */
 
 typedef struct OrvaneDevexSteps OrvaneDevexSteps;
 

@@ -192,7 +192,7 @@ TEST(DevexSteps, TheExportsFailuresEndTheRunWithTheirCode) {
   }
 }
 
-TEST(DevexSteps, NullOrNegativeArgumentsAreRefused) {
+TEST(DevexSteps, NullOrNegativeArgumentsAndBadBasesAreRefused) {
   Problem p = OneRow(2);
   EXPECT_EQ(OrvaneDevexCreate(nullptr, &p.n, &p.m, p.cost.data(), p.base.data(),
                               p.columns.data(), p.b.data(), &p.phase, p.tableau.data(), &p.z,
@@ -207,6 +207,15 @@ TEST(DevexSteps, NullOrNegativeArgumentsAreRefused) {
   int32_t detail = 0;
   EXPECT_EQ(OrvaneDevexRun(nullptr, &calls, 10, &changes, &detail), ORVA_STEPS_BAD_CALL);
   OrvaneDevexFree(nullptr);
+
+  // A pretend export that pivots on a Base of two flags for one row.
+  g_fake_code = ORV_ITER_PIVOTED;
+  p.base[0] = 1;
+  p.reduced[1] = 1.0;
+  OrvaneDevexSteps* steps = p.Steps(FakeCode);
+  ASSERT_NE(steps, nullptr);
+  EXPECT_EQ(RunToEnd(steps, 10, [] {}).result, ORVA_STEPS_BAD_CALL);
+  OrvaneDevexFree(steps);
 }
 
 }  // namespace
