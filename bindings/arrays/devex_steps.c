@@ -280,13 +280,17 @@ static void change_basis(OrvaneDevexSteps* s, int32_t entering, int32_t position
   /* Read once: the loop may change it (a NaN). Zero entries are not skipped:
    * the test costs more in mispredicted branches than their divisions. */
   const double entering_weight = s->weights[entering];
+  const double* row = s->tableau + position;
+  double* weights = s->weights;
   for (int32_t j = 0; j < n; ++j) {
-    double ratio = s->tableau[(size_t)j * (size_t)m + (size_t)position] / pivot;
+    double ratio = row[(size_t)j * (size_t)m] / pivot;
     ratio = ratio * ratio;
     ratio = ratio * entering_weight;
-    double w = s->weights[j];
-    if (isnan(w)) continue;
-    if (isnan(ratio) || ratio > w) s->weights[j] = ratio;
+    double w = weights[j];
+    /* The maximum, NaN if either is: without branches, so that it vectorises. */
+    int take = (ratio > w) | (ratio != ratio);
+    take &= w == w;
+    weights[j] = take ? ratio : w;
   }
   double leaving_weight = s->weights[entering] / (pivot * pivot);
   s->weights[leaving] = 1.0 > leaving_weight ? 1.0 : leaving_weight;

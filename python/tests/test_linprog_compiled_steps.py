@@ -56,7 +56,7 @@ def _solve(arguments, compiled, monkeypatch, behaviour=None):
     """(result or the exception raised, digest of the calls, number of calls)."""
     recorder = Recorder(behaviour)
     with monkeypatch.context() as patch:
-        patch.setitem(raw._bound, "IterSimplex2", recorder.function)
+        patch.setattr(raw, "IterSimplex2", recorder.function, raising=False)
         if not compiled:
             patch.setattr(optimize, "compiled_steps", lambda function: None)
         try:
@@ -69,6 +69,7 @@ def _solve(arguments, compiled, monkeypatch, behaviour=None):
 def _same(arguments, monkeypatch, behaviour=None):
     ours, our_calls, count = _solve(arguments, True, monkeypatch, behaviour)
     theirs, their_calls, their_count = _solve(arguments, False, monkeypatch, behaviour)
+    assert count > 0, "the recorder was not called"
     assert (count, our_calls) == (their_count, their_calls), "the calls differ"
     if isinstance(theirs, Exception):
         assert type(ours) is type(theirs) and str(ours) == str(theirs)
