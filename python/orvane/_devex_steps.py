@@ -67,6 +67,7 @@ class DevexSteps:
         """Steps until a result other than a wish for values; the result, with the
         counts of calls and changes of basis updated."""
         self.calls.value = calls
+        max_calls = min(max_calls, 2**63 - 1)  # maxiter may be any Python integer
         return self._run(self._handle, ctypes.byref(self.calls), max_calls,
                          ctypes.byref(self.changes), ctypes.byref(self.detail))
 

@@ -85,6 +85,8 @@ def test_a_calling_mistake_is_a_valueerror_naming_the_argument(no_export, what, 
     (dict(c=[1, 2], A_eq=[[1, 1]], b_eq=[3], bounds=[(1, 1), (-np.inf, None)]), [1, 2]),
     (dict(c=[1, 1], A_ub=[[-1, -1]], b_ub=[-2], options={"maxiter": np.int32(50),
                                                          "tol": 0}), [2, 0]),
+    # A limit beyond any C integer is no limit (not one wrapped to -1).
+    (dict(c=[-1, -2], A_ub=[[1, 1]], b_ub=[3], options={"maxiter": 2**64 - 1}), [0, 3]),
 ])
 def test_ordinary_calls_pass_the_checks(arguments, x):
     res = linprog(**arguments)
