@@ -50,14 +50,21 @@ struct Outcome {
   int64_t calls, changes;
 };
 
-// Runs to a result other than a wish for values, which `values` answers.
+// Runs steps over `p` to a result other than a wish for values, which
+// `values` answers; result -1 when the steps cannot be created.
 template <typename Values>
-Outcome RunToEnd(OrvaneDevexSteps* steps, int64_t max_calls, Values values) {
-  Outcome out{0, 0, 0, 0};
+Outcome Drive(Problem& p, orv_IterSimplex2_fn iterate, int64_t max_calls, Values values) {
+  Outcome out{-1, 0, 0, 0};
+  OrvaneDevexSteps* steps = p.Steps(iterate);
+  if (!steps) {
+    ADD_FAILURE() << "OrvaneDevexCreate returned NULL";
+    return out;
+  }
   while ((out.result = OrvaneDevexRun(steps, &out.calls, max_calls, &out.changes,
                                       &out.detail)) == ORVA_STEPS_NEED_VALUES) {
     values();
   }
+  OrvaneDevexFree(steps);
   return out;
 }
 
@@ -67,10 +74,7 @@ TEST(DevexSteps, SolveASmallProblemAroundTheExport) {
   Problem p(4, 2, {1, 1, 1, 3, 1, 0, 0, 1}, {4, 6});
   p.cost = {3, 2, 0, 0, 0, 0};
   p.base = {0, 0, 1, 1, 0, 0};
-  OrvaneDevexSteps* steps = p.Steps(IterSimplex2);
-  ASSERT_NE(steps, nullptr);
-  Outcome out = RunToEnd(steps, 100, [&] { p.SlackValues(); });
-  OrvaneDevexFree(steps);
+  Outcome out = Drive(p, IterSimplex2, 100, [&] { p.SlackValues(); });
   EXPECT_EQ(out.result, ORVA_STEPS_PHASE_ENDS);
   EXPECT_EQ(out.detail, ORV_ITER_OPTIMAL);
   EXPECT_EQ(out.changes, 1);
@@ -86,10 +90,7 @@ TEST(DevexSteps, AColumnWithoutAPositiveEntryIsUnbounded) {
   Problem p(3, 1, {-1, 1, 1}, {1});
   p.cost = {1, 0, 0, 0};
   p.base = {0, 0, 1, 0};
-  OrvaneDevexSteps* steps = p.Steps(IterSimplex2);
-  ASSERT_NE(steps, nullptr);
-  Outcome out = RunToEnd(steps, 100, [&] { p.SlackValues(); });
-  OrvaneDevexFree(steps);
+  Outcome out = Drive(p, IterSimplex2, 100, [&] { p.SlackValues(); });
   EXPECT_EQ(out.result, ORVA_STEPS_UNBOUNDED);
   EXPECT_EQ(out.detail, 0);  // the entering column
   EXPECT_EQ(p.base, (std::vector<uint8_t>{0, 0, 1, 0}));  // as before the step
@@ -129,10 +130,7 @@ TEST(DevexSteps, ARepeatedBasisStopsExactlyWhenItRepeats) {
   // Past the first growth of the seen bases (256).
   for (int32_t columns : {3, 700}) {
     Problem p = OneRow(columns);
-    OrvaneDevexSteps* steps = p.Steps(Rotating);
-    ASSERT_NE(steps, nullptr);
-    Outcome out = RunToEnd(steps, 1 << 20, [] {});
-    OrvaneDevexFree(steps);
+    Outcome out = Drive(p, Rotating, 1 << 20, [] {});
     EXPECT_EQ(out.result, ORVA_STEPS_CYCLING) << columns;
     // The slack, then each column once; the basis {x0} is the repeat.
     EXPECT_EQ(out.calls, columns + 1) << columns;
@@ -159,10 +157,7 @@ int32_t OffersShortStep(const int32_t*, const int32_t*, const double*, uint8_t* 
 TEST(DevexSteps, WhenRoundingKeepsEveryRowShortOfTheStepItsOwnRowLeaves) {
   Problem p(3, 2, {1, 0, 1, 0, 0, 1}, {1, 4.81061e27});
   p.base = {0, 1, 1, 0, 0};
-  OrvaneDevexSteps* steps = p.Steps(OffersShortStep);
-  ASSERT_NE(steps, nullptr);
-  Outcome out = RunToEnd(steps, 10, [&] { p.SlackValues(); });
-  OrvaneDevexFree(steps);
+  Outcome out = Drive(p, OffersShortStep, 10, [&] { p.SlackValues(); });
   EXPECT_EQ(out.result, ORVA_STEPS_PHASE_ENDS);
   EXPECT_EQ(out.changes, 1);
   EXPECT_EQ(p.base, (std::vector<uint8_t>{1, 1, 0, 0, 0}));
@@ -170,10 +165,7 @@ TEST(DevexSteps, WhenRoundingKeepsEveryRowShortOfTheStepItsOwnRowLeaves) {
 
 TEST(DevexSteps, TheCallLimitStopsBeforeACall) {
   Problem p = OneRow(5);
-  OrvaneDevexSteps* steps = p.Steps(Rotating);
-  ASSERT_NE(steps, nullptr);
-  Outcome out = RunToEnd(steps, 3, [] {});
-  OrvaneDevexFree(steps);
+  Outcome out = Drive(p, Rotating, 3, [] {});
   EXPECT_EQ(out.result, ORVA_STEPS_CALL_LIMIT);
   EXPECT_EQ(out.calls, 3);
 }
@@ -182,10 +174,7 @@ TEST(DevexSteps, TheExportsFailuresEndTheRunWithTheirCode) {
   for (int32_t code : {ORV_ITER_SINGULAR, ORV_ITER_REFUSED, ORV_ITER_NO_STORAGE}) {
     g_fake_code = code;
     Problem p = OneRow(2);
-    OrvaneDevexSteps* steps = p.Steps(FakeCode);
-    ASSERT_NE(steps, nullptr);
-    Outcome out = RunToEnd(steps, 10, [] {});
-    OrvaneDevexFree(steps);
+    Outcome out = Drive(p, FakeCode, 10, [] {});
     EXPECT_EQ(out.result, ORVA_STEPS_EXPORT_FAILED);
     EXPECT_EQ(out.detail, code);
     EXPECT_EQ(out.calls, 1);
@@ -212,10 +201,7 @@ TEST(DevexSteps, NullOrNegativeArgumentsAndBadBasesAreRefused) {
   g_fake_code = ORV_ITER_PIVOTED;
   p.base[0] = 1;
   p.reduced[1] = 1.0;
-  OrvaneDevexSteps* steps = p.Steps(FakeCode);
-  ASSERT_NE(steps, nullptr);
-  EXPECT_EQ(RunToEnd(steps, 10, [] {}).result, ORVA_STEPS_BAD_CALL);
-  OrvaneDevexFree(steps);
+  EXPECT_EQ(Drive(p, FakeCode, 10, [] {}).result, ORVA_STEPS_BAD_CALL);
 }
 
 }  // namespace
