@@ -137,11 +137,13 @@ static int make_room(OrvaneDevexSteps* s) {
   return 1;
 }
 
-/* Whether visit k's basis is the one in Base: undo the changes made since. */
+/* Whether visit k's basis is the one in Base: undo the changes made since (a
+ * visit whose step ended the run, and was run again, made none). */
 static int same_basis(OrvaneDevexSteps* s, int64_t k) {
   size_t columns = (size_t)s->n + (size_t)s->m;
   memcpy(s->replay, s->base, columns);
   for (int64_t t = s->visit_count - 1; t >= k; --t) {
+    if (s->visits[t].entering < 0) continue;
     s->replay[s->visits[t].entering] = 0;
     s->replay[s->visits[t].leaving] = 1;
   }

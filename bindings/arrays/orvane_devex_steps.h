@@ -31,7 +31,9 @@
  * or argmin, the first one on ties, and a maximum with a NaN is NaN.
  *
  * The functions keep no state but in the object created; it is used by one
- * thread at a time, and freed by the host.
+ * thread at a time, and freed by the host. Between two runs the host writes
+ * values only: the seen bases are followed through the steps' own changes of
+ * Base. A run after one that ended finds its basis seen (cycling).
  */
 #ifndef ORVANE_DEVEX_STEPS_H
 #define ORVANE_DEVEX_STEPS_H
@@ -61,8 +63,9 @@ typedef struct OrvaneDevexSteps OrvaneDevexSteps;
 /* A driver for one phase over the arrays of one problem, with n structural and
  * m further columns (IterSimplex2's layout); values (n + m reals, by column)
  * holds the basic values the steps update. The arrays must outlive the object.
- * Returns NULL when the storage cannot be had or an argument is null or
- * negative. */
+ * Returns NULL when the storage cannot be had, an argument is null, n is
+ * negative, m is not positive, n + m exceeds INT32_MAX or resolve_every is not
+ * positive. */
 ORVA_API OrvaneDevexSteps* OrvaneDevexCreate(
     orv_IterSimplex2_fn iterate, const int32_t* n, const int32_t* m, const double* cost,
     uint8_t* base, const double* A, const double* b, uint8_t* phase, double* tableau,

@@ -85,6 +85,24 @@ TEST(DevexSteps, SolveASmallProblemAroundTheExport) {
   EXPECT_EQ(p.values[2], 0.0);
 }
 
+TEST(DevexSteps, ARunAfterTheEndFindsItsBasisSeen) {
+  Problem p(4, 2, {1, 1, 1, 3, 1, 0, 0, 1}, {4, 6});
+  p.cost = {3, 2, 0, 0, 0, 0};
+  p.base = {0, 0, 1, 1, 0, 0};
+  OrvaneDevexSteps* steps = p.Steps(IterSimplex2);
+  ASSERT_NE(steps, nullptr);
+  int64_t calls = 0, changes = 0;
+  int32_t detail = 0, result;
+  while ((result = OrvaneDevexRun(steps, &calls, 100, &changes, &detail)) ==
+         ORVA_STEPS_NEED_VALUES) {
+    p.SlackValues();
+  }
+  EXPECT_EQ(result, ORVA_STEPS_PHASE_ENDS);
+  EXPECT_EQ(OrvaneDevexRun(steps, &calls, 100, &changes, &detail), ORVA_STEPS_CYCLING);
+  EXPECT_EQ(calls, 2);  // no call made
+  OrvaneDevexFree(steps);
+}
+
 // max x0 subject to -x0 + x1 <= 1: x0's column has no positive entry.
 TEST(DevexSteps, AColumnWithoutAPositiveEntryIsUnbounded) {
   Problem p(3, 1, {-1, 1, 1}, {1});
