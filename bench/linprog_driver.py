@@ -1,15 +1,17 @@
-"""How much of linprog's time is its own: the Python side of each IterSimplex2 call, and
-the total time on the shared Netlib problems.
+"""How much of linprog's time is its own: the driver's part of each IterSimplex2 call,
+and the total time on the shared Netlib problems.
 
 Usage: python3 bench/linprog_driver.py [--table] [--netlib] [--calls 50]
                                        [--problem capri.mps] [--repeat 5]
-                                       [--pricing devex|steepest-edge]
+                                       [--pricing devex|steepest-edge] [--python-loop]
 
-Each IterSimplex2 call that linprog makes is timed around the export itself (the
-ctypes call, with the same unchecked prototype the driver uses); the time from the end
-of one call to the start of the next is the driver's: pricing, ratio test, bookkeeping,
-argument passing. A call's share is its gap / (gap + export time); the first call has
-no gap before it and counts only as export time.
+Each IterSimplex2 call that linprog makes is timed around the export itself: in C by
+liborvane_lp_call_clock.so (bench/lp_call_clock.c, built beside the library with the
+benchmarks), which linprog's compiled steps call in place of the export; or, with
+--python-loop, around the ctypes call of the driver's Python loop. The time from the
+end of one call to the start of the next is the driver's: pricing, ratio test,
+bookkeeping, argument passing. A call's share is its gap / (gap + export time); the
+first call has no gap before it and counts only as export time.
 
 --table    every one of the 23 problems, whole solves: the median export and driver
            time per call, the median of the calls' shares, and the share of the time
