@@ -766,9 +766,10 @@ def linprog(c, A_ub=None, b_ub=None, A_eq=None, b_eq=None, bounds=(0, None),
         ``restarts`` (2: new starts, with a perturbation 100 times smaller and
         the last without, when the final basis is infeasible for the true
         right-hand side), ``pricing`` (``"devex"``: the entering column by
-        devex's estimate of its edge's length; ``"steepest-edge"``: by the exact
-        length, read from the whole tableau, which costs more per call and often
-        saves calls). For both methods, the certificate's tolerances:
+        devex's estimate of its edge's length, with the steps between the calls
+        in compiled code when the companion library ``OrvaneArrays`` is present;
+        ``"steepest-edge"``: by the exact length, read from the whole tableau,
+        which costs more per call and often saves calls). For both methods, the certificate's tolerances:
         ``feas_tol`` (1e-9, primal) and ``dual_tol`` (1e-9, dual feasibility
         and complementary slackness), both relative as the Notes state.
 
