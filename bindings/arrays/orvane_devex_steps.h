@@ -14,10 +14,10 @@
  *      before in this phase (cycling);
  *   2. call IterSimplex2; any code but "pivoted" or "unbounded" ends the run;
  *   3. undo the export's own change of basis and choose the entering column
- *      among those whose reduced cost exceeds opt_tol: the largest
- *      cost * cost / weight, the first on ties (devex reference weights, 1 at
- *      creation); none ends the phase. When the export found the problem
- *      unbounded, its own entering column is reported instead;
+ *      among the structural ones whose reduced cost r exceeds opt_tol: the
+ *      largest r * r / w, the first on ties, w being its devex reference
+ *      weight (1 at creation); none ends the phase. When the export found the
+ *      problem unbounded, its own entering column is reported instead;
  *   4. every resolve_every steps (and at the first), return so that the host
  *      sets values to the basic values for the current b;
  *   5. the ratio test over the entries of the entering column above
