@@ -1,4 +1,4 @@
-"""IterSimplex2 as orvane.linprog calls it from Python: time and page faults per call of the
+"""IterSimplex2 as orvane.linprog's Python loop calls it: time and page faults per call of the
 first CALLS calls (0: every call of the solve) on an MPS problem, with glibc's defaults and with M_MMAP_THRESHOLD and
 M_TRIM_THRESHOLD raised (mallopt, in a process of its own), medians of REPEATS processes.
 
@@ -45,6 +45,9 @@ def _child(path, calls, raised):
         return code
 
     optimize._Exports.call = measured
+    # The driver's Python loop makes every call through _Exports.call; the compiled
+    # steps make the same calls from C, where they cannot be measured one by one here.
+    optimize.compiled_steps = lambda function: None
     try:
         linprog(**lp.linprog_args(), method="two-phase")
     except _Enough:

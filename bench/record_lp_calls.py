@@ -32,13 +32,18 @@ def record(path, output, calls):
                          int(self.phase[0]), int(self.iterations.value), self.n, self.m))
         return call(self)
 
+    # The driver's Python loop makes every call through _Exports.call; the compiled
+    # steps, which make the same calls, would make them from C.
+    compiled_steps = optimize.compiled_steps
     optimize._Exports.call = recording
+    optimize.compiled_steps = lambda function: None
     try:
         linprog(**lp.linprog_args(), method="two-phase")
     except _Enough:
         pass
     finally:
         optimize._Exports.call = call
+        optimize.compiled_steps = compiled_steps
     if len(recorded) < calls:
         raise RuntimeError(f"linprog made only {len(recorded)} calls")
     columns, _, _, _, _, _, n, m = recorded[0]
