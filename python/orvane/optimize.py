@@ -769,9 +769,10 @@ def linprog(c, A_ub=None, b_ub=None, A_eq=None, b_eq=None, bounds=(0, None),
         devex's estimate of its edge's length, with the steps between the calls
         in compiled code when the companion library ``OrvaneArrays`` is present;
         ``"steepest-edge"``: by the exact length, read from the whole tableau,
-        which costs more per call and often saves calls). For both methods, the certificate's tolerances:
-        ``feas_tol`` (1e-9, primal) and ``dual_tol`` (1e-9, dual feasibility
-        and complementary slackness), both relative as the Notes state.
+        which costs more per call and often saves calls). For both methods, the
+        certificate's tolerances: ``feas_tol`` (1e-9, primal) and ``dual_tol``
+        (1e-9, dual feasibility and complementary slackness), both relative as
+        the Notes state.
 
     Returns
     -------
