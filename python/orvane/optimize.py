@@ -487,8 +487,9 @@ class _TwoPhase:
             raise _call_limit(self.calls)
         if result == devex.CYCLING:
             raise _cycling()
-        if result == devex.EXPORT_FAILED and _export_failure(detail) is not None:
-            raise _export_failure(detail)
+        failure = _export_failure(detail) if result == devex.EXPORT_FAILED else None
+        if failure is not None:
+            raise failure
         if result == devex.NO_MEMORY:
             raise MemoryError("the simplex steps could not obtain their working storage")
         raise RuntimeError(f"the simplex steps failed (result {result}, detail {detail})")
