@@ -45,8 +45,7 @@ struct OrvaneDevexSteps {
   int64_t visit_count, visit_capacity;
   int64_t* table; /* open addressing: visit index + 1, 0 empty */
   int64_t table_size;
-  uint64_t hash;
-  int started;
+  uint64_t hash; /* of the basis in Base */
 
   int32_t since_solve;
   int32_t pending; /* the entering column awaiting its values, or -1 */
@@ -107,7 +106,10 @@ OrvaneDevexSteps* OrvaneDevexCreate(orv_IterSimplex2_fn iterate, const int32_t* 
     OrvaneDevexFree(s);
     return NULL;
   }
-  for (size_t j = 0; j < columns; ++j) s->weights[j] = 1.0;
+  for (size_t j = 0; j < columns; ++j) {
+    s->weights[j] = 1.0;
+    if (base[j]) s->hash ^= column_key((int32_t)j);
+  }
   s->since_solve = resolve_every; /* the first step solves */
   s->pending = -1;
   return s;
@@ -277,10 +279,10 @@ static void change_basis(OrvaneDevexSteps* s, int32_t entering, int32_t position
   s->values[entering] = step;
 
   /* Devex: each structural weight grows to its pivot-row ratio squared times
-   * the entering weight; the leaving column takes the entering weight over the
-   * pivot squared, at least 1. */
-  /* Read once: the loop may change it (a NaN). Zero entries are not skipped:
-   * the test costs more in mispredicted branches than their divisions. */
+   * the entering weight (read once: the loop may change it, a NaN); the
+   * leaving column takes the entering weight over the pivot squared, at least
+   * 1. Zero entries are not skipped: the test costs more in mispredicted
+   * branches than their divisions. */
   const double entering_weight = s->weights[entering];
   const double* row = s->tableau + position;
   double* weights = s->weights;
@@ -304,13 +306,6 @@ int32_t OrvaneDevexRun(OrvaneDevexSteps* s, int64_t* calls, int64_t max_calls,
   const int32_t n = s->n, m = s->m;
   const size_t columns = (size_t)n + (size_t)m;
   *detail = 0;
-  if (!s->started) {
-    s->hash = 0;
-    for (size_t j = 0; j < columns; ++j) {
-      if (s->base[j]) s->hash ^= column_key((int32_t)j);
-    }
-    s->started = 1;
-  }
   for (;;) {
     int32_t entering = s->pending;
     s->pending = -1;

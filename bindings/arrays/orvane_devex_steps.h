@@ -31,7 +31,7 @@
  * or argmin, the first one on ties, and a maximum with a NaN is NaN.
  *
  * The functions keep no state but in the object created; it is used by one
- * thread at a time, and freed by the host. Between two runs the host writes
+ * thread at a time, and freed by the host. Once it is created the host writes
  * values only: the seen bases are followed through the steps' own changes of
  * Base. A run after one that ended finds its basis seen (cycling).
  */

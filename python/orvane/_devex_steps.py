@@ -82,9 +82,3 @@ class DevexSteps:
     def __exit__(self, *_):
         self.close()
 
-
-def fresh_values(ex, values):
-    """The basic values for the current ``b``, by column, into ``values``."""
-    values[:] = 0.0
-    values[ex.basic()] = ex.solve(ex.b)
-

@@ -119,6 +119,12 @@ class _Exports:
     def basic(self, base=None):
         return np.flatnonzero(self.base if base is None else base)
 
+    def values_into(self, values, basic=None):
+        """``B^-1 b`` for the current ``b``, by column, into ``values`` (0 elsewhere);
+        ``basic``: the basic columns, when the caller has them."""
+        values[:] = 0.0
+        values[self.basic() if basic is None else basic] = self.solve(self.b)
+
     def inverse(self):
         """``B^-1`` from the artificial block of the tableau (its columns are the signed units)."""
         return self.tableau()[:, self.n:] * self.signs
@@ -435,8 +441,7 @@ class _TwoPhase:
             base[:] = before
             basic = before.nonzero()[0]
             if since_solve >= _RESOLVE:
-                values[:] = 0.0
-                values[basic] = ex.solve(ex.b)
+                ex.values_into(values, basic)
                 since_solve = 0
             basic_values = values[basic]
             position = ratio.leaving(column, basic_values)
@@ -475,7 +480,7 @@ class _TwoPhase:
                 self.calls = steps.calls.value
                 if result != devex.NEED_VALUES:
                     break
-                devex.fresh_values(ex, values)
+                ex.values_into(values)
             self.nit += steps.changes.value
             detail = steps.detail.value
         if result == devex.PHASE_ENDS:
